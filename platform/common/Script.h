@@ -1,0 +1,56 @@
+#pragma once
+// The input script of the automation contract: one command a line, '#' starts a
+// comment, coordinates in design units of the scene layer (origin at the
+// bottom-left corner of the visible area).
+
+#include <string>
+#include <variant>
+
+namespace zv {
+
+struct ScriptCommand {
+    enum class Kind {
+        Wait,        // seconds
+        Tap,         // x y
+        Down,        // x y
+        Move,        // x y
+        Up,          // x y
+        Drag,        // x y x2 y2 seconds
+        Back,
+        Background,
+        Foreground,
+        Store,       // key, type, text
+        Shot,        // path
+        Dump,        // path or "-"
+        Quit,
+    };
+    enum class StoreType { Bool, Int, Float, String };
+
+    Kind kind = Kind::Wait;
+    double x = 0, y = 0, x2 = 0, y2 = 0, seconds = 0;
+    std::string path;   // shot, dump
+    std::string key;    // store
+    StoreType storeType = StoreType::Int;
+    bool boolValue = false;
+    long long intValue = 0;
+    double floatValue = 0;
+    std::string stringValue;
+
+    int line = 0;       // 1-based line number in its script
+    std::string text;   // the line as written
+};
+
+struct ScriptParse {
+    enum class Status { Command, Empty, Error };
+    Status status = Status::Empty;
+    ScriptCommand command;
+    std::string error;  // "script line 3: ..." naming the line and its text
+};
+
+// Parses one line. Blank lines and comment lines give Status::Empty.
+ScriptParse parseScriptLine(const std::string& line, int lineNumber);
+
+// round(seconds * 60): how many 1/60 s frames a duration takes.
+long long framesForSeconds(double seconds);
+
+}  // namespace zv
