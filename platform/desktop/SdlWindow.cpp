@@ -1,0 +1,207 @@
+#include "platform/desktop/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zv {
+
+SdlWindow::~SdlWindow() { close(); }
+
+double SdlWindow::fitScale(int deviceWidth, int deviceHeight, int areaWidth, int areaHeight) {
+    if (deviceWidth <= 0 || deviceHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return 1.0;
+    // Leave room for the window frame and panels; never enlarge the device.
+    double scale = std::min(0.9 * areaWidth / deviceWidth, 0.9 * areaHeight / deviceHeight);
+    return std::min(1.0, scale);
+}
+
+bool SdlWindow::open(int deviceWidth, int deviceHeight, std::string& error) {
+    deviceWidth_ = deviceWidth;
+    deviceHeight_ = deviceHeight;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the window system: ") + SDL_GetError();
+        return false;
+    }
+    videoInitialised_ = true;
+    // The surface the game asks for at launch.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    SDL_Rect usable{0, 0, deviceWidth, deviceHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    double scale = fitScale(deviceWidth, deviceHeight, usable.w, usable.h);
+    int w = std::max(1, static_cast<int>(std::lround(deviceWidth * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(deviceHeight * scale)));
+
+    window_ = SDL_CreateWindow("zuvirazov", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("cannot create an OpenGL ES 2.0 context: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    // Vsync paces the loop where the driver offers it; the host paces it anyway.
+    SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+void SdlWindow::close() {
+    if (context_) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (videoInitialised_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoInitialised_ = false;
+    }
+}
+
+int SdlWindow::drawableWidth() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int SdlWindow::drawableHeight() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+float SdlWindow::toDeviceX(float windowX) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w > 0 ? windowX * static_cast<float>(deviceWidth_) / static_cast<float>(w) : windowX;
+}
+
+float SdlWindow::toDeviceY(float windowY) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h > 0 ? windowY * static_cast<float>(deviceHeight_) / static_cast<float>(h) : windowY;
+}
+
+void SdlWindow::swapBuffers() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::pollEvents(const Handlers& handlers) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event, handlers);
+}
+
+void SdlWindow::setBackground(bool background, const Handlers& handlers) {
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    auto& handler = background ? handlers.background : handlers.foreground;
+    if (handler) handler();
+}
+
+void SdlWindow::handle(const SDL_Event& event, const Handlers& h) {
+    auto call = [](const std::function<void(int, float, float)>& f, int id, float x, float y) {
+        if (f) f(id, x, y);
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+            if (h.close) h.close();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    if (h.close) h.close();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    setBackground(true, h);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setBackground(true, h);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    minimised_ = false;
+                    setBackground(false, h);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            call(h.touchBegan, 0, toDeviceX(static_cast<float>(event.button.x)),
+                 toDeviceY(static_cast<float>(event.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            call(h.touchMoved, 0, toDeviceX(static_cast<float>(event.motion.x)),
+                 toDeviceY(static_cast<float>(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                break;
+            mouseDown_ = false;
+            call(h.touchEnded, 0, toDeviceX(static_cast<float>(event.button.x)),
+                 toDeviceY(static_cast<float>(event.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are normalised to the window: scale straight to the device.
+            long long finger = static_cast<long long>(event.tfinger.fingerId);
+            float x = event.tfinger.x * static_cast<float>(deviceWidth_);
+            float y = event.tfinger.y * static_cast<float>(deviceHeight_);
+            if (event.type == SDL_FINGERDOWN) {
+                int id = nextFingerId_++;
+                if (nextFingerId_ > 1000000) nextFingerId_ = 1;
+                fingerIds_[finger] = id;
+                call(h.touchBegan, id, x, y);
+            } else {
+                auto it = fingerIds_.find(finger);
+                if (it == fingerIds_.end()) break;
+                int id = it->second;
+                if (event.type == SDL_FINGERMOTION) {
+                    call(h.touchMoved, id, x, y);
+                } else {
+                    fingerIds_.erase(it);
+                    call(h.touchEnded, id, x, y);
+                }
+            }
+            break;
+        }
+        case SDL_KEYUP:
+            // The phone's back key acts on release; Esc and Backspace stand in for it.
+            if (event.key.repeat == 0 &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE || event.key.keysym.sym == SDLK_AC_BACK)) {
+                if (h.back) h.back();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace zv
