@@ -664,13 +664,18 @@ def encode(sig, name, tmp):
     _lame(sig, wav, out, kbps)
     # The encoder moves peaks (it drops the highest partials and rings a
     # little), so measure the decoded file once and correct the level.
-    g = 1.0
-    for _ in range(4):
+    g, best = 1.0, None
+    for _ in range(8):
         got = max(abs(v) for v in decode(out))
-        if got == 0 or abs(db(got) - db(target)) <= 0.2:
+        err = abs(db(got) - db(target)) if got > 0 else 0.0
+        if best is None or err < best[0]:
+            best = (err, g)
+        if err <= 0.2:
             break
-        g *= target / got
+        g *= (target / got) ** 0.7  # damped: the encoder's peak is not linear in the gain
         _lame(gain(sig, g), wav, out, kbps)
+    else:
+        _lame(gain(sig, best[1]), wav, out, kbps)
     return out
 
 
