@@ -1,0 +1,209 @@
+#include "platform/common/ScriptRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace zv {
+
+// --- sources -------------------------------------------------------------
+
+TextScriptSource::TextScriptSource(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines_.push_back(line);
+}
+
+ScriptSource::Status TextScriptSource::next(std::string& line, bool) {
+    if (index_ >= lines_.size()) return Status::End;
+    line = lines_[index_++];
+    return Status::Line;
+}
+
+StreamScriptSource::StreamScriptSource(std::istream& in, bool background) : in_(in), background_(background) {
+    if (background_) {
+        reader_ = std::thread([this] {
+            std::string line;
+            while (std::getline(in_, line)) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                queue_.push_back(line);
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            ended_ = true;
+        });
+        // A reader blocked on a terminal cannot be interrupted portably; the
+        // process ends without waiting for it.
+        reader_.detach();
+    }
+}
+
+StreamScriptSource::~StreamScriptSource() = default;
+
+ScriptSource::Status StreamScriptSource::next(std::string& line, bool wait) {
+    if (!background_) {
+        (void)wait;  // reading the stream directly always waits for a line
+        if (std::getline(in_, line)) return Status::Line;
+        return Status::End;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!queue_.empty()) {
+        line = std::move(queue_.front());
+        queue_.pop_front();
+        return Status::Line;
+    }
+    return ended_ ? Status::End : Status::NotYet;
+}
+
+// --- runner ----------------------------------------------------------------
+
+ScriptRunner::ScriptRunner(std::unique_ptr<ScriptSource> source) : source_(std::move(source)) {
+    dumpOutput_ = [](const std::string& json) {
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+}
+
+void ScriptRunner::fail(int code, std::string message) {
+    state_ = State::Failed;
+    exitCode_ = code;
+    error_ = std::move(message);
+    ops_.clear();
+}
+
+void ScriptRunner::expand(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    auto push = [&](Op::Kind kind, double x = 0, double y = 0, long long frames = 0) {
+        Op op;
+        op.kind = kind;
+        op.x = x;
+        op.y = y;
+        op.frames = frames;
+        ops_.push_back(op);
+    };
+    switch (c.kind) {
+        case K::Wait:
+            if (long long n = framesForSeconds(c.seconds); n > 0) push(Op::Kind::Frames, 0, 0, n);
+            break;
+        case K::Tap:
+            push(Op::Kind::Down, c.x, c.y);
+            push(Op::Kind::Frames, 0, 0, 1);
+            push(Op::Kind::Up, c.x, c.y);
+            break;
+        case K::Down: push(Op::Kind::Down, c.x, c.y); break;
+        case K::Move: push(Op::Kind::Move, c.x, c.y); break;
+        case K::Up: push(Op::Kind::Up, c.x, c.y); break;
+        case K::Drag: {
+            long long n = framesForSeconds(c.seconds);
+            push(Op::Kind::Down, c.x, c.y);
+            for (long long i = 1; i <= n; ++i) {
+                double f = static_cast<double>(i) / static_cast<double>(n);
+                push(Op::Kind::Frames, 0, 0, 1);
+                push(Op::Kind::Move, c.x + (c.x2 - c.x) * f, c.y + (c.y2 - c.y) * f);
+            }
+            push(Op::Kind::Up, c.x2, c.y2);
+            break;
+        }
+        default: {
+            Op op;
+            op.kind = Op::Kind::Command;
+            op.command = c;
+            ops_.push_back(std::move(op));
+        }
+    }
+}
+
+bool ScriptRunner::execute(ScriptTarget& target, const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    std::string where = "script line " + std::to_string(c.line) + " (\"" + c.text + "\"): ";
+    switch (c.kind) {
+        case K::Back: target.pressBack(); break;
+        case K::Background: target.enterBackground(); break;
+        case K::Foreground: target.enterForeground(); break;
+        case K::Store: target.storeValue(c); break;
+        case K::Shot: {
+            std::string error;
+            if (!target.saveShot(c.path, error)) {
+                fail(1, where + "cannot save the picture: " + error);
+                return false;
+            }
+            break;
+        }
+        case K::Dump: {
+            std::string json = target.stateDump();
+            if (c.path == "-") {
+                dumpOutput_(json);
+            } else {
+                std::ofstream out(c.path, std::ios::binary | std::ios::trunc);
+                out << json << '\n';
+                out.close();
+                if (!out) {
+                    fail(1, where + "cannot write " + c.path);
+                    return false;
+                }
+            }
+            break;
+        }
+        case K::Quit: state_ = State::Quit; ops_.clear(); return false;
+        default: break;
+    }
+    return true;
+}
+
+long long ScriptRunner::advance(ScriptTarget& target, bool wait) {
+    while (state_ == State::Running) {
+        if (ops_.empty()) {
+            std::string line;
+            ScriptSource::Status status = source_->next(line, wait);
+            if (status == ScriptSource::Status::NotYet) return 0;
+            if (status == ScriptSource::Status::End) {
+                state_ = State::Finished;
+                return 0;
+            }
+            ++lineNumber_;
+            ScriptParse parsed = parseScriptLine(line, lineNumber_);
+            if (parsed.status == ScriptParse::Status::Error) {
+                fail(2, parsed.error);
+                return 0;
+            }
+            if (parsed.status == ScriptParse::Status::Command) expand(parsed.command);
+            continue;
+        }
+        Op op = std::move(ops_.front());
+        ops_.pop_front();
+        switch (op.kind) {
+            case Op::Kind::Frames: return op.frames;
+            case Op::Kind::Down: target.touchDown(op.x, op.y); break;
+            case Op::Kind::Move: target.touchMove(op.x, op.y); break;
+            case Op::Kind::Up: target.touchUp(op.x, op.y); break;
+            case Op::Kind::Command: execute(target, op.command); break;
+        }
+    }
+    return 0;
+}
+
+std::string ScriptRunner::validate(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ScriptParse parsed = parseScriptLine(line, ++number);
+        if (parsed.status == ScriptParse::Status::Error) return parsed.error;
+    }
+    return {};
+}
+
+bool ScriptRunner::readFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace zv
