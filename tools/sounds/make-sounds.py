@@ -583,8 +583,10 @@ def music():
                               t0 + b * BEAT + 0.012 * j, 0.16))
         for b in ([0, 2] if not last else [0]):
             parts.append((k, t0 + b * BEAT, 0.6))
-        for b in ([0.5, 1.5, 2.5, 3.5] if not last else [0.5, 1.5]):
-            parts.append((sh, t0 + b * BEAT, 0.18 if b in (1.5, 3.5) else 0.11))
+        # The shaker keeps the pulse through the quiet last bar (each shake
+        # dies within 60 ms, well before the seam).
+        for b in [0.5, 1.5, 2.5, 3.5]:
+            parts.append((sh, t0 + b * BEAT, (0.18 if b in (1.5, 3.5) else 0.11) * (0.7 if last else 1)))
     s = mix(parts, length)
     # Every note must have died away before the seam.
     s = periodic_fx(s, "reverb", 25, 50, 60, 100, 10)
