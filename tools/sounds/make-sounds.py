@@ -454,15 +454,19 @@ def s_joint_tile():
 
 
 def s_eat():
-    # A bite: a short crunchy munch.
+    # A bite: two quick crunches, each a crackle of tiny snaps over a soft
+    # thump, thinning out as it goes.
     rng = random.Random(9)
     parts = []
-    for k in range(3):
-        t = 0.02 + k * 0.09
-        parts.append((noise_burst(0.07, "bandpass", f"{rng.uniform(1800, 3200):.0f}", "2000h",
-                                  decay=0.018), t, 1.0 - 0.2 * k))
-        parts.append((noise_burst(0.05, "lowpass", 600, decay=0.015), t, 0.5))
-    return mix(parts, 0.34), False
+    for k, t0 in enumerate((0.01, 0.15)):
+        parts.append((blip(220, 110, 0.06, decay=0.02), t0, 0.5))
+        for _ in range(45):
+            dt = rng.random() ** 2 * 0.12          # dense at the start of the crunch
+            f = rng.uniform(1200, 5000)
+            snap = noise_burst(0.008, "bandpass", f"{f:.0f}", "1800h", attack=0.0003,
+                               decay=0.0018, release=0.001)
+            parts.append((snap, t0 + dt, rng.uniform(0.4, 1.0) * (1 - dt / 0.15) * (1 - 0.25 * k)))
+    return mix(parts, 0.32), False
 
 
 def s_pimplepop():
