@@ -1,0 +1,35 @@
+#pragma once
+// The desktop host draws each frame at the device's size into an offscreen
+// framebuffer (so the game, its captures and its stencil masks see exactly
+// what the headless host gives them) and then presents it scaled into the
+// window with one textured quad.
+
+#include <string>
+
+namespace zv {
+
+class FramePresenter {
+public:
+    FramePresenter() = default;
+    ~FramePresenter();
+    FramePresenter(const FramePresenter&) = delete;
+    FramePresenter& operator=(const FramePresenter&) = delete;
+
+    // Needs a current GLES2 context.
+    bool init(int deviceWidth, int deviceHeight, std::string& error);
+    // Makes the device-sized framebuffer the target of the next frame.
+    void bindFrame();
+    // Draws the frame into the window's default framebuffer of the given size.
+    void present(int windowWidth, int windowHeight);
+    unsigned framebuffer() const { return fbo_; }
+
+private:
+    void release();
+
+    int width_ = 0, height_ = 0;
+    unsigned fbo_ = 0, colour_ = 0, depthStencil_ = 0, depth_ = 0, stencil_ = 0;
+    unsigned program_ = 0, buffer_ = 0;
+    int positionLoc_ = -1, uvLoc_ = -1, samplerLoc_ = -1;
+};
+
+}  // namespace zv
