@@ -1,0 +1,87 @@
+#pragma once
+// The OpenGL ES 2.0 renderer. During a frame the scene's visit records
+// commands into lists (one per clip, scissor or target group); each list is
+// sorted by global z-order (stable) and then played: consecutive quads that
+// share texture page, blend mode and shader go into one vertex stream and one
+// draw call. Textures are premultiplied; blending is ONE, ONE_MINUS_SRC_ALPHA.
+//
+// Construct and init() with a GL context current; the renderer then becomes
+// Renderer::current() until it is destroyed.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace zv {
+
+class Image;
+class Node;
+
+class GLRenderer : public Renderer {
+public:
+    GLRenderer();
+    ~GLRenderer() override;
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // Compiles the shaders and makes the buffers. False (with a message) on failure.
+    bool init(std::string* error = nullptr);
+
+    // The framebuffer frames are drawn into (0 = the window's) and its size in pixels.
+    void setFramebuffer(uint32_t fbo, int pixelsWide, int pixelsHigh);
+    int getFramebufferWidth() const { return fbWidth_; }
+    int getFramebufferHeight() const { return fbHeight_; }
+    // Maps the world rectangle `worldVisible` (design units) onto the framebuffer
+    // rectangle `pixelViewport`. Unless set, the director's view decides; without a
+    // view, world units are framebuffer pixels.
+    void setProjection(const Rect& worldVisible, const Rect& pixelViewport);
+    void clearProjection() { projectionSet_ = false; }
+    void setClearColor(const Color4F& color) { clearColor_ = color; }
+
+    // --- Renderer -------------------------------------------------------------
+    void drawScene(Scene& scene) override;
+    void drawColorQuad(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color,
+                       float globalZOrder) override;
+    void drawQuads(Texture2D* texture, const Vertex2D* vertices, size_t quadCount, BlendMode blend,
+                   float globalZOrder) override;
+    void drawTriangles(Texture2D* texture, const Vertex2D* vertices, size_t vertexCount,
+                       BlendMode blend, float globalZOrder) override;
+    void beginClip(float globalZOrder, bool inverted, float alphaThreshold) override;
+    void beginClipContent() override;
+    void endClip() override;
+    void beginScissor(float globalZOrder, const Rect& worldRect) override;
+    void endScissor() override;
+    RenderTarget* createRenderTarget(int pixelsWide, int pixelsHigh) override;
+    void beginTarget(RenderTarget* target, bool clear, const Color4F& clearColor) override;
+    void endTarget() override;
+    void requestCapture(const std::string& path, CaptureCallback done) override;
+    unsigned getDrawCallsLastFrame() const override { return drawCallsLastFrame_; }
+
+    // Draws any node tree as a frame (visit from the identity transform, full
+    // opacity): what drawScene does, for tests and tools.
+    void drawFrame(Node& root);
+    // Records the tree's commands without drawing them (benchmarks: CPU side only).
+    void recordOnly(Node& root);
+    size_t getCommandsLastFrame() const { return commandsLastFrame_; }
+    // Reads the framebuffer back (rows top first, straight alpha).
+    bool readFramebuffer(Image& out);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    uint32_t fbo_ = 0;
+    int fbWidth_ = 0;
+    int fbHeight_ = 0;
+    bool projectionSet_ = false;
+    Rect worldVisible_;
+    Rect pixelViewport_;
+    Color4F clearColor_{0.f, 0.f, 0.f, 1.f};
+    unsigned drawCallsLastFrame_ = 0;
+    size_t commandsLastFrame_ = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,79 @@
+#pragma once
+// A picture the renderer can draw: premultiplied RGBA8 pixels kept on the CPU
+// and uploaded to GL lazily, the first time a frame needs them. Small pictures
+// live in shared atlas pages (see TextureCache); a texture then names its page
+// and the rectangle it occupies there, so sprites of different pictures can be
+// drawn in one batch. No GL types here: scene code includes this freely.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace zv {
+
+class Texture2D : public Ref {
+public:
+    // A page (or stand-alone texture) of w x h premultiplied RGBA8 pixels, rows top first.
+    static Texture2D* createWithPixels(int w, int h, std::vector<uint8_t> premultipliedRgba);
+    // A region of `page` (pixel rectangle, origin top-left of the page).
+    static Texture2D* createRegion(Texture2D* page, int x, int y, int w, int h);
+    // A texture whose pixels live on the GPU only (render targets). Rows bottom first.
+    static Texture2D* createGpuOnly(int w, int h, uint32_t gpuName);
+
+    ~Texture2D() override;
+
+    // Size of the picture in pixels (= design units).
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+
+    // The texture GL binds: this one, or the atlas page holding this region.
+    Texture2D* getPage() { return page_ ? page_ : this; }
+    const Texture2D* getPage() const { return page_ ? page_ : this; }
+    bool isRegion() const { return page_ != nullptr; }
+    // Texture coordinates of the picture's corners in its page: u0/v0 = top-left.
+    float u0() const { return u0_; }
+    float v0() const { return v0_; }
+    float u1() const { return u1_; }
+    float v1() const { return v1_; }
+    // Pixels of a render target are stored bottom row first.
+    bool isFlippedY() const { return flippedY_; }
+
+    // --- page data (meaningful on pages) -------------------------------------
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    // Pixel data changed since the last upload (new pictures packed into a page).
+    void markDirty() { gpuDirty_ = true; }
+    bool isGpuDirty() const { return gpuDirty_; }
+    uint32_t getGpuName() const { return gpuName_; }
+    void setGpuName(uint32_t name) { gpuName_ = name; gpuDirty_ = false; }
+    // Drops the GPU copy without deleting it (the context went away).
+    void forgetGpu() { gpuName_ = 0; gpuDirty_ = true; }
+
+    // The GL side installs how GPU names are freed; without it they are dropped.
+    static void setGpuReleaser(std::function<void(uint32_t)> releaser);
+
+    // A texture of this name for diagnostics (file name or "<atlas 0>").
+    const std::string& getDebugName() const { return debugName_; }
+    void setDebugName(std::string name) { debugName_ = std::move(name); }
+
+private:
+    Texture2D() = default;
+
+    int width_ = 0;
+    int height_ = 0;
+    Texture2D* page_ = nullptr;  // retained
+    float u0_ = 0.f, v0_ = 0.f, u1_ = 1.f, v1_ = 1.f;
+    bool flippedY_ = false;
+    bool gpuOnly_ = false;
+    std::vector<uint8_t> pixels_;
+    uint32_t gpuName_ = 0;
+    bool gpuDirty_ = true;
+    std::string debugName_;
+};
+
+}  // namespace zv

@@ -1,0 +1,48 @@
+#pragma once
+// A decoded picture on the CPU: RGBA8, rows top first, straight (not
+// premultiplied) alpha. PNG and JPEG in (stb_image), PNG out (stb_image_write).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class Image {
+public:
+    Image() = default;
+    Image(int w, int h);  // transparent black
+
+    // Decodes a file by full path. False (and an empty image) when it cannot.
+    bool initWithImageFile(const std::string& fullPath);
+    bool initWithImageData(const uint8_t* data, size_t size);
+    void initWithRawData(int w, int h, std::vector<uint8_t> rgba);
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
+    const std::vector<uint8_t>& getData() const { return data_; }
+    std::vector<uint8_t>& getData() { return data_; }
+
+    // Pixel access (x from the left, y from the top); no bounds checks.
+    uint8_t* pixel(int x, int y) { return &data_[(size_t(y) * width_ + x) * 4]; }
+    const uint8_t* pixel(int x, int y) const { return &data_[(size_t(y) * width_ + x) * 4]; }
+
+    void flipVertical();
+    // Colour channels multiplied by alpha (what GL textures want).
+    std::vector<uint8_t> premultipliedData() const;
+    // The inverse, for pixels read back from a premultiplied framebuffer.
+    void unpremultiply();
+
+    // PNG bytes; withAlpha = false writes RGB only.
+    std::vector<uint8_t> encodePng(bool withAlpha = true) const;
+    // Writes a PNG to a full path (atomically: temporary file, then rename).
+    bool saveToFile(const std::string& fullPath, bool withAlpha = true) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> data_;
+};
+
+}  // namespace zv

@@ -1,0 +1,75 @@
+#pragma once
+// Pictures by file name. A name is resolved through FileUtils' search paths
+// (absolute paths are taken as they are), decoded on the CPU and packed into a
+// shared atlas page when it is small enough, so sprites of different pictures
+// batch into one draw call. GL upload happens later, when a frame needs the
+// page, so content sizes are known in GL-free tests too.
+//
+// A picture that cannot be found or decoded gets the placeholder (64 x 64,
+// magenta with a diagonal), is logged once and listed by getMissingNames().
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
+
+namespace zv {
+
+class Image;
+
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    // Never nullptr: a missing picture gives the placeholder. `found` (optional)
+    // tells which one happened.
+    Texture2D* addImage(const std::string& name, bool* found = nullptr);
+    // Registers a decoded image under `key` (replacing an entry of that key).
+    Texture2D* addImage(const Image& image, const std::string& key);
+    // nullptr when the name is not cached.
+    Texture2D* getTextureForKey(const std::string& name) const;
+    bool isMissing(const std::string& name) const;
+
+    // Drops the cache's references; textures still used by nodes stay alive.
+    void removeAllTextures();
+    void removeTextureForKey(const std::string& name);
+
+    // Names asked for and not found, in first-asked order, each once.
+    const std::vector<std::string>& getMissingNames() const { return missing_; }
+    void clearMissingNames() { missing_.clear(); }
+
+    // The shared pictures the engine makes itself.
+    Texture2D* getPlaceholder();
+    Texture2D* getSoftDot();
+    Texture2D* getWhite();
+
+    // Pictures up to this size (each side) go into atlas pages of kPageSize.
+    static constexpr int kPageSize = 2048;
+    static constexpr int kMaxAtlasedSide = 512;
+    // Number of atlas pages made so far (statistics, tests).
+    size_t getAtlasPageCount() const { return pages_.size(); }
+
+    // Forgets every GPU copy (the GL context is gone); pixels stay.
+    void forgetGpu();
+
+private:
+    TextureCache() = default;
+    Texture2D* pack(const std::vector<uint8_t>& premultiplied, int w, int h, const std::string& name);
+
+    struct Shelf {
+        int y = 0, height = 0, x = 0;
+    };
+    struct Page {
+        RefPtr<Texture2D> texture;
+        std::vector<Shelf> shelves;
+        int nextY = 0;
+    };
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::vector<std::string> missing_;
+    std::vector<Page> pages_;
+    RefPtr<Texture2D> placeholder_, softDot_, white_;
+};
+
+}  // namespace zv
