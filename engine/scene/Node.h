@@ -21,6 +21,7 @@ namespace zv {
 class Action;
 class Renderer;
 class Scene;
+class Touch;
 
 class Node : public Ref {
 public:
@@ -117,6 +118,9 @@ public:
     // The same, measured from the anchor point instead of the lower-left corner.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // A touch's location (design units of the screen) in this node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     // The content rectangle's axis-aligned box in the parent's space.
     virtual Rect getBoundingBox() const;
 
@@ -152,8 +156,10 @@ public:
     virtual void cleanup();
     bool isRunning() const { return running_; }
     // Actions and scheduled calls of this node stop advancing / resume.
+    // Listeners of a paused node hear nothing.
     void pause();
     void resume();
+    bool isTransitionFinished() const { return transitionFinished_; }
 
     // --- drawing (the renderer walks the tree through these) -----------------
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld,
@@ -181,6 +187,7 @@ protected:
     bool visible_ = true;
     bool ignoreAnchor_ = false;
     bool running_ = false;
+    bool transitionFinished_ = false;
     int localZ_ = 0;
     uint64_t arrival_ = 0;
     float globalZ_ = 0.f;

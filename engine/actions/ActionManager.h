@@ -1,0 +1,59 @@
+#pragma once
+// Steps the running actions of every node, once per frame, in the order the
+// nodes first got an action (deterministic). A node with running actions is
+// retained by the manager; actions are retained while they run.
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace zv {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Starts `action` on `target`. An action that is already running elsewhere
+    // is cloned (when it can be) rather than shared. Null arguments are ignored.
+    // Returns the action that runs, or nullptr.
+    Action* addAction(Action* action, Node* target, bool paused);
+
+    // Removal stops the action (its stop() runs: a blink gives the visibility back).
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    // Also forgets the pause of a node that is going away.
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Element;
+    Element* find(const Node* target) const;
+    void removeSlot(Element* e, size_t index);
+    void compact();
+
+    std::vector<std::unique_ptr<Element>> elements_;
+    std::unordered_map<const Node*, Element*> index_;
+    std::unordered_set<const Node*> paused_;
+    int updating_ = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,7 @@
+#pragma once
+// Everything a scene needs to animate nodes, in one include.
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionManager.h"

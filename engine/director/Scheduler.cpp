@@ -1,0 +1,227 @@
+#include "engine/director/Scheduler.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace zv {
+namespace {
+// Frame times add up in floats: a call due within this much is due now.
+constexpr float kTimeEpsilon = 1e-5f;
+// A long frame fires an interval call at most this many times.
+constexpr int kMaxFiresPerFrame = 100;
+
+float sanitize(float v) { return (std::isfinite(v) && v > 0.f) ? v : 0.f; }
+}  // namespace
+
+struct Scheduler::Timer {
+    void* target = nullptr;
+    std::string key;
+    Callback fn;
+    float interval = 0.f;
+    unsigned int repeat = 0;
+    float delay = 0.f;
+    float elapsed = 0.f;
+    unsigned int fired = 0;
+    bool useDelay = false;
+    bool removed = false;
+    unsigned long long id = 0;
+    unsigned long long skipFrame = 0;  // scheduled during this update: starts next frame
+};
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() {
+    for (Timer* t : timers_) delete t;
+    for (Timer* t : updates_) delete t;
+}
+
+Scheduler::Timer* Scheduler::findTimer(const void* target, const std::string& key) const {
+    for (Timer* t : timers_)
+        if (!t->removed && t->target == target && t->key == key) return t;
+    return nullptr;
+}
+
+void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned int repeat,
+                         float delay, bool paused, const std::string& key) {
+    if (!callback) {
+        ZV_LOG_WARN("schedule \"%s\": no callback; ignored", key.c_str());
+        return;
+    }
+    Timer* t = findTimer(target, key);
+    if (!t) {
+        t = new Timer();
+        t->target = target;
+        t->key = key;
+        timers_.push_back(t);
+    }
+    // A pending call under the same key is replaced: new callback, timing from zero.
+    t->fn = callback;
+    t->interval = sanitize(interval);
+    t->repeat = repeat;
+    t->delay = sanitize(delay);
+    t->useDelay = t->delay > 0.f;
+    t->elapsed = 0.f;
+    t->fired = 0;
+    t->id = nextId_++;
+    t->skipFrame = updating_ ? frameSerial_ : 0;
+    if (paused) pauseTarget(target);
+}
+
+void Scheduler::schedule(const Callback& callback, void* target, float interval, bool paused,
+                         const std::string& key) {
+    schedule(callback, target, interval, REPEAT_FOREVER, 0.f, paused, key);
+}
+
+void Scheduler::scheduleOnce(const Callback& callback, void* target, float delay, bool paused,
+                             const std::string& key) {
+    // The delay is the interval of a call that fires once.
+    schedule(callback, target, sanitize(delay), 0, 0.f, paused, key);
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    if (Timer* t = findTimer(target, key)) t->removed = true;
+    if (!updating_) compact();
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return findTimer(target, key) != nullptr;
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    for (Timer* t : timers_)
+        if (t->target == target) t->removed = true;
+    for (Timer* t : updates_)
+        if (t->target == target) t->removed = true;
+    if (!updating_) compact();
+}
+
+void Scheduler::scheduleUpdate(const Callback& callback, void* target, bool paused) {
+    if (!callback) return;
+    Timer* found = nullptr;
+    for (Timer* t : updates_)
+        if (!t->removed && t->target == target) found = t;
+    if (!found) {
+        found = new Timer();
+        found->target = target;
+        updates_.push_back(found);
+    }
+    found->fn = callback;
+    found->id = nextId_++;
+    if (paused) pauseTarget(target);
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    for (Timer* t : updates_)
+        if (t->target == target) t->removed = true;
+    if (!updating_) compact();
+}
+
+bool Scheduler::isUpdateScheduled(const void* target) const {
+    for (Timer* t : updates_)
+        if (!t->removed && t->target == target) return true;
+    return false;
+}
+
+void Scheduler::unscheduleAll() {
+    for (Timer* t : timers_) t->removed = true;
+    for (Timer* t : updates_) t->removed = true;
+    paused_.clear();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.clear();
+    }
+    if (!updating_) compact();
+}
+
+void Scheduler::pauseTarget(void* target) { paused_.insert(target); }
+void Scheduler::resumeTarget(void* target) { paused_.erase(target); }
+bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+
+void Scheduler::runOnMainThread(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(fn));
+}
+
+void Scheduler::runMainThreadQueue() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        batch.swap(queue_);
+    }
+    for (auto& fn : batch) fn();
+}
+
+void Scheduler::setTimeScale(float scale) {
+    if (std::isfinite(scale) && scale >= 0.f) timeScale_ = scale;
+}
+
+size_t Scheduler::getTimerCount() const {
+    size_t n = 0;
+    for (const Timer* t : timers_)
+        if (!t->removed) ++n;
+    return n;
+}
+
+void Scheduler::update(float dt) {
+    if (!std::isfinite(dt) || dt < 0.f) dt = 0.f;
+    dt *= timeScale_;
+    ++frameSerial_;
+    ++updating_;
+
+    // Per-frame updates first; ones added during this frame start next frame.
+    const size_t updateCount = updates_.size();
+    for (size_t i = 0; i < updateCount; ++i) {
+        Timer* u = updates_[i];
+        if (u->removed || isTargetPaused(u->target)) continue;
+        const Callback fn = u->fn;
+        fn(dt);
+    }
+
+    const size_t timerCount = timers_.size();
+    for (size_t i = 0; i < timerCount; ++i) {
+        Timer* t = timers_[i];
+        if (t->removed || isTargetPaused(t->target) || t->skipFrame == frameSerial_) continue;
+        t->elapsed += dt;
+        for (int fires = 0; fires < kMaxFiresPerFrame; ++fires) {
+            const float due = t->useDelay ? t->delay : t->interval;
+            if (t->elapsed + kTimeEpsilon < due) break;
+            const float callDt = due > 0.f ? due : t->elapsed;
+            t->elapsed = due > 0.f ? t->elapsed - due : 0.f;
+            t->useDelay = false;
+            const unsigned long long id = t->id;
+            const Callback fn = t->fn;
+            fn(callDt);
+            // Unscheduled or re-scheduled from inside its own callback.
+            if (t->removed || t->id != id) break;
+            ++t->fired;
+            if (t->repeat != REPEAT_FOREVER && t->fired > t->repeat) {
+                t->removed = true;
+                break;
+            }
+            if (t->interval <= 0.f || isTargetPaused(t->target)) break;  // every frame: once a frame
+        }
+    }
+
+    --updating_;
+    if (!updating_) compact();
+}
+
+void Scheduler::compact() {
+    auto sweep = [](std::vector<Timer*>& list) {
+        size_t w = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->removed) {
+                delete list[i];
+            } else {
+                list[w++] = list[i];
+            }
+        }
+        list.resize(w);
+    };
+    sweep(timers_);
+    sweep(updates_);
+}
+
+}  // namespace zv

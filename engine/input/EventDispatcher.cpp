@@ -1,0 +1,219 @@
+#include "engine/input/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/Event.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace zv {
+
+const char* keyCodeName(KeyCode key) {
+    switch (key) {
+        case KeyCode::KEY_NONE: return "none";
+        case KeyCode::KEY_BACK: return "back";
+        case KeyCode::KEY_MENU: return "menu";
+        case KeyCode::KEY_ENTER: return "enter";
+        case KeyCode::KEY_SPACE: return "space";
+        case KeyCode::KEY_ESCAPE: return "escape";
+        case KeyCode::KEY_BACKSPACE: return "backspace";
+        case KeyCode::KEY_LEFT_ARROW: return "left";
+        case KeyCode::KEY_RIGHT_ARROW: return "right";
+        case KeyCode::KEY_UP_ARROW: return "up";
+        case KeyCode::KEY_DOWN_ARROW: return "down";
+    }
+    return "?";
+}
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
+    return createAutoreleased<EventListenerTouchAllAtOnce>();
+}
+
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    return createAutoreleased<EventListenerKeyboard>();
+}
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        ZV_LOG_WARN("addEventListenerWithSceneGraphPriority: null listener or node; ignored");
+        return;
+    }
+    if (listener->registered_) {
+        ZV_LOG_WARN("event listener registered twice; ignored");
+        return;
+    }
+    listener->registered_ = true;
+    listener->node_ = node;
+    listener->fixedPriority_ = 0;
+    listener->order_ = nextOrder_++;
+    listeners_.emplace_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    if (!listener) return;
+    if (listener->registered_) {
+        ZV_LOG_WARN("event listener registered twice; ignored");
+        return;
+    }
+    listener->registered_ = true;
+    listener->node_ = nullptr;
+    listener->fixedPriority_ = fixedPriority == 0 ? 1 : fixedPriority;
+    listener->order_ = nextOrder_++;
+    listeners_.emplace_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener) return;
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        if (it->get() == listener) {
+            RefPtr<EventListener> hold = *it;  // erase may drop the last reference
+            listener->registered_ = false;
+            listener->node_ = nullptr;
+            listeners_.erase(it);
+            return;
+        }
+    }
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    std::vector<RefPtr<EventListener>> removed;
+    auto it = std::remove_if(listeners_.begin(), listeners_.end(), [&](const RefPtr<EventListener>& l) {
+        return l->node_ == node;
+    });
+    for (auto k = it; k != listeners_.end(); ++k) {
+        (*k)->registered_ = false;
+        (*k)->node_ = nullptr;
+        removed.push_back(*k);
+    }
+    listeners_.erase(it, listeners_.end());
+    if (recursive)
+        for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<RefPtr<EventListener>> old;
+    old.swap(listeners_);
+    for (auto& l : old) {
+        l->registered_ = false;
+        l->node_ = nullptr;
+    }
+    pausedNodes_.clear();
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node) {
+    if (node) pausedNodes_.insert(node);
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node) { pausedNodes_.erase(node); }
+
+bool EventDispatcher::isNodePaused(const Node* node) const { return pausedNodes_.count(node) != 0; }
+
+size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
+
+bool EventDispatcher::hasListenersForTarget(const Node* node) const {
+    for (const auto& l : listeners_)
+        if (l->node_ == node) return true;
+    return false;
+}
+
+namespace {
+
+// Draw order of the running scene: the index each node is drawn at.
+void collectDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
+    const std::vector<Node*> sorted = node->getSortedChildren();
+    size_t i = 0;
+    for (; i < sorted.size() && sorted[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(sorted[i], order);
+    order.emplace(node, order.size());
+    for (; i < sorted.size(); ++i) collectDrawOrder(sorted[i], order);
+}
+
+}  // namespace
+
+std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(int listenerType) const {
+    std::vector<RefPtr<EventListener>> before, graph, after;
+    for (const auto& l : listeners_) {
+        if (static_cast<int>(l->getType()) != listenerType) continue;
+        if (l->node_) {
+            graph.push_back(l);
+        } else if (l->fixedPriority_ < 0) {
+            before.push_back(l);
+        } else {
+            after.push_back(l);
+        }
+    }
+    auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+        if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+        return a->order_ < b->order_;
+    };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+    if (!graph.empty()) {
+        std::unordered_map<const Node*, size_t> order;
+        if (Scene* scene = Director::getInstance()->getRunningScene()) collectDrawOrder(scene, order);
+        // Topmost first: a higher global z, then drawn later. Nodes outside the
+        // running scene hear nothing anyway (they are not running).
+        std::stable_sort(graph.begin(), graph.end(), [&](const RefPtr<EventListener>& a,
+                                                          const RefPtr<EventListener>& b) {
+            const float za = a->node_->getGlobalZOrder(), zb = b->node_->getGlobalZOrder();
+            if (za != zb) return za > zb;
+            auto ia = order.find(a->node_), ib = order.find(b->node_);
+            const size_t oa = ia == order.end() ? 0 : ia->second + 1;
+            const size_t ob = ib == order.end() ? 0 : ib->second + 1;
+            if (oa != ob) return oa > ob;
+            return a->order_ > b->order_;  // same node: the later listener first
+        });
+    }
+    before.insert(before.end(), graph.begin(), graph.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!event || !enabled_) return;
+    int listenerType;
+    switch (event->getType()) {
+        case Event::Type::TOUCH: listenerType = static_cast<int>(EventListener::Type::TOUCH_ALL_AT_ONCE); break;
+        case Event::Type::KEYBOARD: listenerType = static_cast<int>(EventListener::Type::KEYBOARD); break;
+        default: return;
+    }
+    const std::vector<RefPtr<EventListener>> targets = orderedListeners(listenerType);
+    for (const auto& l : targets) {
+        // Each check again: an earlier listener may have switched input off,
+        // removed this listener or taken its node out of the scene.
+        if (!enabled_ || event->isStopped()) break;
+        if (!l->registered_ || !l->enabled_) continue;
+        Node* node = l->node_;
+        if (node && (!node->isRunning() || isNodePaused(node))) continue;
+        RefPtr<Node> holdNode(node);
+        event->setCurrentTarget(node);
+        if (event->getType() == Event::Type::TOUCH) {
+            auto* touch = static_cast<EventTouch*>(event);
+            auto* tl = static_cast<EventListenerTouchAllAtOnce*>(l.get());
+            EventListenerTouchAllAtOnce::TouchesCallback cb;
+            switch (touch->getEventCode()) {
+                case EventTouch::EventCode::BEGAN: cb = tl->onTouchesBegan; break;
+                case EventTouch::EventCode::MOVED: cb = tl->onTouchesMoved; break;
+                case EventTouch::EventCode::ENDED: cb = tl->onTouchesEnded; break;
+                case EventTouch::EventCode::CANCELLED: cb = tl->onTouchesCancelled; break;
+            }
+            if (cb) cb(touch->getTouches(), event);
+        } else {
+            auto* key = static_cast<EventKeyboard*>(event);
+            auto* kl = static_cast<EventListenerKeyboard*>(l.get());
+            const auto cb = key->isPressed() ? kl->onKeyPressed : kl->onKeyReleased;
+            if (cb) cb(key->getKeyCode(), event);
+        }
+    }
+    event->setCurrentTarget(nullptr);
+}
+
+}  // namespace zv
