@@ -46,13 +46,16 @@ public:
     // --- page data (meaningful on pages) -------------------------------------
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     std::vector<uint8_t>& mutablePixels() { return pixels_; }
-    // Pixel data changed since the last upload (new pictures packed into a page).
-    void markDirty() { gpuDirty_ = true; }
+    // Pixel rows [y0, y1) changed since the last upload (a picture packed into a page).
+    void markDirtyRows(int y0, int y1);
     bool isGpuDirty() const { return gpuDirty_; }
+    int dirtyRowBegin() const { return dirtyY0_; }
+    int dirtyRowEnd() const { return dirtyY1_; }
     uint32_t getGpuName() const { return gpuName_; }
-    void setGpuName(uint32_t name) { gpuName_ = name; gpuDirty_ = false; }
+    void setGpuName(uint32_t name) { gpuName_ = name; gpuDirty_ = false; dirtyY0_ = dirtyY1_ = 0; }
+    bool isGpuOnly() const { return gpuOnly_; }
     // Drops the GPU copy without deleting it (the context went away).
-    void forgetGpu() { gpuName_ = 0; gpuDirty_ = true; }
+    void forgetGpu() { gpuName_ = 0; gpuDirty_ = true; dirtyY0_ = 0; dirtyY1_ = height_; }
 
     // The GL side installs how GPU names are freed; without it they are dropped.
     static void setGpuReleaser(std::function<void(uint32_t)> releaser);
@@ -73,6 +76,7 @@ private:
     std::vector<uint8_t> pixels_;
     uint32_t gpuName_ = 0;
     bool gpuDirty_ = true;
+    int dirtyY0_ = 0, dirtyY1_ = 0;
     std::string debugName_;
 };
 

@@ -35,8 +35,10 @@ public:
     void cleanup() override;
     const char* getTypeName() const override { return "ClippingNode"; }
 
-protected:
+public:
     ClippingNode() = default;
+
+protected:
 
     RefPtr<Node> stencil_;
     bool inverted_ = false;

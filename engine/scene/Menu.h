@@ -44,8 +44,10 @@ public:
     // The enabled, shown item under a world point (topmost first), or nullptr.
     MenuItem* itemForWorldPoint(const Vec2& worldPoint) const;
 
-protected:
+public:
     Menu() = default;
+
+protected:
 
     bool enabled_ = true;
     MenuItem* selected_ = nullptr;

@@ -28,8 +28,10 @@ public:
     Rect rect() const { return getBoundingBox(); }
     const char* getTypeName() const override { return "MenuItem"; }
 
-protected:
+public:
     MenuItem() = default;
+
+protected:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
@@ -59,8 +61,10 @@ public:
     // The picture currently shown.
     std::string getPictureName() const override;
 
-protected:
+public:
     MenuItemImage() = default;
+
+protected:
     void updateShown();
     Sprite* replaceSprite(Sprite* old, const std::string& name);
 

@@ -74,8 +74,10 @@ public:
     const char* getTypeName() const override { return "ParticleSystem"; }
     std::string getPictureName() const override { return fileName_; }
 
-protected:
+public:
     ParticleSystem() = default;
+
+protected:
     void emitOne();
 
     struct Particle {

@@ -52,8 +52,10 @@ public:
     // y up, 0..1), 3 points per triangle. Empty at 0 %.
     std::vector<Vec2> shownTriangles() const;
 
-protected:
+public:
     ProgressTimer() = default;
+
+protected:
 
     RefPtr<Sprite> sprite_;
     Type type_ = Type::RADIAL;

@@ -53,8 +53,10 @@ public:
     bool isBegun() const { return begun_; }
     const char* getTypeName() const override { return "RenderTexture"; }
 
-protected:
+public:
     RenderTexture() = default;
+
+protected:
 
     int width_ = 0;
     int height_ = 0;

@@ -72,8 +72,10 @@ public:
                uint8_t parentOpacity) override;
     const char* getTypeName() const override { return "ScrollView"; }
 
-protected:
+public:
     ScrollView() = default;
+
+protected:
     Vec2 clamp(const Vec2& offset) const;
     void stopOffsetAnimation();
 

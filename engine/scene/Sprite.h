@@ -49,8 +49,10 @@ public:
     void texCoordAt(float fx, float fy, float& u, float& v) const;
     Color4B premultipliedColor(uint8_t opacity) const;
 
-protected:
+public:
     Sprite() = default;
+
+protected:
 
     RefPtr<Texture2D> texture_;
     std::string pictureName_;

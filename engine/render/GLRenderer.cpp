@@ -1,0 +1,878 @@
+#include "engine/render/GLRenderer.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Image.h"
+#include "engine/services/TextureCache.h"
+
+namespace zv {
+
+void setCurrentRenderer(Renderer* renderer);
+
+namespace {
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform mat4 u_proj;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_proj * vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+}
+)";
+
+// For stencils with an alpha threshold: faint fragments must not mark the mask.
+const char* kAlphaTestFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+uniform float u_threshold;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    vec4 c = texture2D(u_tex, v_uv) * v_color;
+    if (c.a <= u_threshold) discard;
+    gl_FragColor = c;
+}
+)";
+
+constexpr int kMaxStencilLevels = 8;
+constexpr size_t kMaxBatchVertices = 65532;
+
+struct Program {
+    GLuint id = 0;
+    GLint proj = -1, tex = -1, threshold = -1;
+};
+
+GLuint compileShader(GLenum type, const char* src, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool linkProgram(Program& p, const char* fs, std::string* error) {
+    GLuint v = compileShader(GL_VERTEX_SHADER, kVertexShader, error);
+    GLuint f = v ? compileShader(GL_FRAGMENT_SHADER, fs, error) : 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glBindAttribLocation(p.id, 0, "a_pos");
+    glBindAttribLocation(p.id, 1, "a_uv");
+    glBindAttribLocation(p.id, 2, "a_color");
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        if (error) *error = std::string("program link failed: ") + log;
+        glDeleteProgram(p.id);
+        p.id = 0;
+        return false;
+    }
+    p.proj = glGetUniformLocation(p.id, "u_proj");
+    p.tex = glGetUniformLocation(p.id, "u_tex");
+    p.threshold = glGetUniformLocation(p.id, "u_threshold");
+    return true;
+}
+
+// A framebuffer object with a colour texture and a depth/stencil buffer.
+class GLRenderTarget : public RenderTarget {
+public:
+    static GLRenderTarget* create(int w, int h) {
+        auto* t = new GLRenderTarget();
+        if (!t->init(w, h)) {
+            delete t;
+            return nullptr;
+        }
+        t->autorelease();
+        return t;
+    }
+    ~GLRenderTarget() override {
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
+        if (colorTex_) glDeleteTextures(1, &colorTex_);
+    }
+    Texture2D* getTexture() override { return texture_.get(); }
+    int getPixelsWide() const override { return w_; }
+    int getPixelsHigh() const override { return h_; }
+    bool readPixels(Image& out) override {
+        GLint prev = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        std::vector<uint8_t> px(size_t(w_) * h_ * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
+        out.initWithRawData(w_, h_, std::move(px));
+        out.flipVertical();
+        out.unpremultiply();
+        return true;
+    }
+    GLuint fbo() const { return fbo_; }
+
+private:
+    bool init(int w, int h) {
+        w_ = w;
+        h_ = h;
+        GLint prevFbo = 0, prevTex = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &prevTex);
+        glGenTextures(1, &colorTex_);
+        glBindTexture(GL_TEXTURE_2D, colorTex_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenRenderbuffers(1, &depthStencil_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, w, h);
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            // Without packed depth/stencil: a stencil buffer alone is enough for masks.
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+            glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      depthStencil_);
+            status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        }
+        if (status == GL_FRAMEBUFFER_COMPLETE) {
+            glClearColor(0, 0, 0, 0);
+            glClearStencil(0);
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glStencilMask(0xFF);
+            glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
+        glBindTexture(GL_TEXTURE_2D, GLuint(prevTex));
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            ZV_LOG_ERROR("RenderTarget: framebuffer of %d x %d incomplete (0x%x)", w, h, status);
+            return false;
+        }
+        texture_ = Texture2D::createGpuOnly(w, h, colorTex_);
+        texture_->setDebugName("<render target>");
+        return true;
+    }
+
+    int w_ = 0, h_ = 0;
+    GLuint fbo_ = 0, colorTex_ = 0, depthStencil_ = 0;
+    RefPtr<Texture2D> texture_;
+};
+
+}  // namespace
+
+struct GLRenderer::Impl {
+    enum class CmdType : uint8_t { Quads, Triangles, Clip, Scissor };
+    struct Cmd {
+        CmdType type = CmdType::Quads;
+        BlendMode blend = BlendMode::Normal;
+        bool inverted = false;
+        float z = 0.f;
+        Texture2D* texture = nullptr;  // the page; alive for the frame through its nodes
+        uint32_t first = 0, count = 0;  // vertex range
+        int listA = -1, listB = -1;     // clip: stencil, content; scissor: content
+        float threshold = 1.f;
+        Rect rect;
+    };
+    struct CmdList {
+        std::vector<Cmd> cmds;
+    };
+    struct OpenGroup {
+        int list = -1;
+        size_t cmd = 0;
+    };
+    struct Projection {
+        Rect world;
+        Rect pixels;
+    };
+    struct TargetFrame {
+        RefPtr<RenderTarget> target;
+        bool clear = false;
+        Color4F clearColor;
+        std::vector<int> stack;
+        std::vector<OpenGroup> groups;
+        size_t vertMark = 0, listMark = 0;
+        int root = -1;
+    };
+
+    Program plain, alphaTest;
+    GLuint vbo = 0, ibo = 0;
+    Texture2D* white = nullptr;
+
+    // Recording
+    std::vector<CmdList> lists;
+    std::vector<int> stack;  // current list on top
+    std::vector<OpenGroup> groups;
+    std::vector<Vertex2D> verts;
+    std::vector<TargetFrame> targets;
+
+    // Playing
+    std::vector<Vertex2D> batchVerts;
+    std::vector<uint16_t> batchIdx;
+    Texture2D* batchTexture = nullptr;
+    BlendMode batchBlend = BlendMode::Normal;
+    const Program* batchProgram = nullptr;
+    float batchThreshold = 1.f;
+    const Program* boundProgram = nullptr;
+    int blendState = -1;
+    unsigned drawCalls = 0;
+    size_t commands = 0;
+    int stencilLevel = 0;
+    int overflowLevels = 0;
+    bool inStencil = false;
+    float stencilThreshold = 1.f;
+    std::vector<Rect> scissors;  // pixel rectangles
+    Projection proj;
+    bool warnedDepth = false;
+
+    struct Capture {
+        std::string path;
+        CaptureCallback done;
+    };
+    std::vector<Capture> captures;
+
+    void resetRecording() {
+        lists.clear();
+        groups.clear();
+        verts.clear();
+        lists.emplace_back();
+        stack.assign(1, 0);
+    }
+    CmdList& top() { return lists[size_t(stack.back())]; }
+    int newList() {
+        lists.emplace_back();
+        return int(lists.size() - 1);
+    }
+
+    void addGeometry(CmdType type, Texture2D* texture, const Vertex2D* v, size_t n, BlendMode blend,
+                     float z) {
+        if (!v || n == 0) return;
+        Texture2D* tex = texture ? texture : white;
+        Cmd c;
+        c.type = type;
+        c.blend = blend;
+        c.z = z;
+        c.texture = tex ? tex->getPage() : nullptr;
+        c.first = uint32_t(verts.size());
+        c.count = uint32_t(n);
+        if (!texture && white) {
+            // Solid geometry samples the middle of the white picture.
+            const float u = (white->u0() + white->u1()) * 0.5f, vv = (white->v0() + white->v1()) * 0.5f;
+            for (size_t i = 0; i < n; ++i) {
+                Vertex2D w = v[i];
+                w.u = u;
+                w.v = vv;
+                verts.push_back(w);
+            }
+        } else {
+            verts.insert(verts.end(), v, v + n);
+        }
+        // Consecutive geometry of one state in one list merges into one command.
+        auto& cmds = top().cmds;
+        if (!cmds.empty()) {
+            Cmd& last = cmds.back();
+            if (last.type == type && last.texture == c.texture && last.blend == blend && last.z == z &&
+                last.first + last.count == c.first) {
+                last.count += c.count;
+                return;
+            }
+        }
+        cmds.push_back(c);
+    }
+
+    // --- playing -------------------------------------------------------------
+    void setProjection(const Projection& p) {
+        proj = p;
+        glViewport(GLint(std::lround(p.pixels.origin.x)), GLint(std::lround(p.pixels.origin.y)),
+                   GLsizei(std::lround(p.pixels.size.width)), GLsizei(std::lround(p.pixels.size.height)));
+        boundProgram = nullptr;  // the matrix is set when a program is bound
+    }
+
+    void useProgram(const Program& p) {
+        if (boundProgram == &p) return;
+        glUseProgram(p.id);
+        const float l = proj.world.getMinX(), r = proj.world.getMaxX();
+        const float b = proj.world.getMinY(), t = proj.world.getMaxY();
+        const float w = r - l, h = t - b;
+        const float m[16] = {2.f / w, 0, 0, 0, 0, 2.f / h, 0, 0, 0, 0, -1, 0,
+                             -(r + l) / w, -(t + b) / h, 0, 1};
+        glUniformMatrix4fv(p.proj, 1, GL_FALSE, m);
+        glUniform1i(p.tex, 0);
+        boundProgram = &p;
+    }
+
+    void bindTexture(Texture2D* page) {
+        if (!page) {
+            glBindTexture(GL_TEXTURE_2D, 0);
+            return;
+        }
+        if (page->isGpuOnly()) {
+            glBindTexture(GL_TEXTURE_2D, page->getGpuName());
+            return;
+        }
+        GLuint name = page->getGpuName();
+        if (name == 0) {
+            glGenTextures(1, &name);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->getPixelsWide(), page->getPixelsHigh(), 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, page->pixels().data());
+            page->setGpuName(name);
+            return;
+        }
+        glBindTexture(GL_TEXTURE_2D, name);
+        if (page->isGpuDirty()) {
+            const int y0 = page->dirtyRowBegin(), y1 = page->dirtyRowEnd();
+            if (y1 > y0) {
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, page->getPixelsWide(), y1 - y0, GL_RGBA,
+                                GL_UNSIGNED_BYTE,
+                                page->pixels().data() + size_t(y0) * page->getPixelsWide() * 4);
+            }
+            page->setGpuName(name);
+        }
+    }
+
+    void setBlend(BlendMode mode) {
+        const int want = int(mode);
+        if (blendState == want) return;
+        if (mode == BlendMode::Additive) glBlendFunc(GL_ONE, GL_ONE);
+        else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        blendState = want;
+    }
+
+    void flush() {
+        if (batchIdx.empty()) return;
+        const Program& p = *batchProgram;
+        useProgram(p);
+        if (p.threshold >= 0) glUniform1f(p.threshold, batchThreshold);
+        bindTexture(batchTexture);
+        setBlend(batchBlend);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts.size() * sizeof(Vertex2D)),
+                     batchVerts.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx.size() * sizeof(uint16_t)),
+                     batchIdx.data(), GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+        glDrawElements(GL_TRIANGLES, GLsizei(batchIdx.size()), GL_UNSIGNED_SHORT, nullptr);
+        ++drawCalls;
+        batchVerts.clear();
+        batchIdx.clear();
+    }
+
+    void addToBatch(const Cmd& c) {
+        const Program* prog = (inStencil && stencilThreshold < 1.f) ? &alphaTest : &plain;
+        const float threshold = inStencil ? stencilThreshold : 1.f;
+        if (!batchIdx.empty() && (batchTexture != c.texture || batchBlend != c.blend ||
+                                  batchProgram != prog || batchThreshold != threshold))
+            flush();
+        batchTexture = c.texture;
+        batchBlend = c.blend;
+        batchProgram = prog;
+        batchThreshold = threshold;
+        const Vertex2D* v = &verts[c.first];
+        if (c.type == CmdType::Quads) {
+            for (uint32_t q = 0; q < c.count / 4; ++q) {
+                if (batchVerts.size() + 4 > kMaxBatchVertices) flush();
+                const auto base = uint16_t(batchVerts.size());
+                batchVerts.insert(batchVerts.end(), v + q * 4, v + q * 4 + 4);
+                const uint16_t idx[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                         uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)};
+                batchIdx.insert(batchIdx.end(), idx, idx + 6);
+            }
+        } else {
+            for (uint32_t t = 0; t < c.count / 3; ++t) {
+                if (batchVerts.size() + 3 > kMaxBatchVertices) flush();
+                const auto base = uint16_t(batchVerts.size());
+                batchVerts.insert(batchVerts.end(), v + t * 3, v + t * 3 + 3);
+                const uint16_t idx[3] = {base, uint16_t(base + 1), uint16_t(base + 2)};
+                batchIdx.insert(batchIdx.end(), idx, idx + 3);
+            }
+        }
+    }
+
+    Rect worldToPixels(const Rect& r) const {
+        const float sx = proj.pixels.size.width / proj.world.size.width;
+        const float sy = proj.pixels.size.height / proj.world.size.height;
+        return Rect(proj.pixels.origin.x + (r.origin.x - proj.world.origin.x) * sx,
+                    proj.pixels.origin.y + (r.origin.y - proj.world.origin.y) * sy,
+                    r.size.width * sx, r.size.height * sy);
+    }
+
+    void applyScissor() {
+        if (scissors.empty()) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const Rect& r = scissors.back();
+        glEnable(GL_SCISSOR_TEST);
+        const int x0 = int(std::floor(r.getMinX() + 0.5f)), y0 = int(std::floor(r.getMinY() + 0.5f));
+        const int x1 = int(std::floor(r.getMaxX() + 0.5f)), y1 = int(std::floor(r.getMaxY() + 0.5f));
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    }
+
+    void applyStencilTest() {
+        if (stencilLevel == 0) {
+            glDisable(GL_STENCIL_TEST);
+            return;
+        }
+        const GLuint mask = (1u << stencilLevel) - 1u;
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, GLint(mask), mask);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glStencilMask(0);
+    }
+
+    void play(int listIndex) {
+        CmdList& list = lists[size_t(listIndex)];
+        const size_t n = list.cmds.size();
+        commands += n;
+        std::vector<uint32_t> order(n);
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(), [&list](uint32_t a, uint32_t b) {
+            return list.cmds[a].z < list.cmds[b].z;
+        });
+        for (uint32_t i : order) {
+            // Copy: playing nested lists never reallocates `lists`, but stay safe.
+            const Cmd c = lists[size_t(listIndex)].cmds[i];
+            switch (c.type) {
+                case CmdType::Quads:
+                case CmdType::Triangles:
+                    addToBatch(c);
+                    break;
+                case CmdType::Scissor: {
+                    flush();
+                    Rect px = worldToPixels(c.rect);
+                    if (!scissors.empty()) {
+                        const Rect& o = scissors.back();
+                        const float x0 = std::max(o.getMinX(), px.getMinX());
+                        const float y0 = std::max(o.getMinY(), px.getMinY());
+                        const float x1 = std::min(o.getMaxX(), px.getMaxX());
+                        const float y1 = std::min(o.getMaxY(), px.getMaxY());
+                        px = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+                    }
+                    scissors.push_back(px);
+                    applyScissor();
+                    if (c.listA >= 0) play(c.listA);
+                    flush();
+                    scissors.pop_back();
+                    applyScissor();
+                    break;
+                }
+                case CmdType::Clip:
+                    playClip(c);
+                    break;
+            }
+        }
+    }
+
+    void playClip(const Cmd& c) {
+        flush();
+        if (stencilLevel >= kMaxStencilLevels || inStencil) {
+            // Out of stencil bits (or a mask inside a mask's stencil): draw unclipped.
+            if (!inStencil && overflowLevels++ == 0)
+                ZV_LOG_WARN("Renderer: more than %d nested masks; drawing the rest unclipped",
+                            kMaxStencilLevels);
+            if (c.listB >= 0) play(c.listB);
+            flush();
+            return;
+        }
+        const GLuint bit = 1u << stencilLevel;
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(bit);
+        glClearStencil(c.inverted ? 0xFF : 0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_NEVER, c.inverted ? 0 : GLint(bit), bit);
+        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+        inStencil = true;
+        stencilThreshold = c.threshold;
+        if (c.listA >= 0) play(c.listA);
+        flush();
+        inStencil = false;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        ++stencilLevel;
+        applyStencilTest();
+        if (c.listB >= 0) play(c.listB);
+        flush();
+        --stencilLevel;
+        applyStencilTest();
+    }
+
+    void prepareState() {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DITHER);
+        glEnable(GL_BLEND);
+        blendState = -1;
+        setBlend(BlendMode::Normal);
+        glActiveTexture(GL_TEXTURE0);
+        boundProgram = nullptr;
+        stencilLevel = 0;
+        inStencil = false;
+        scissors.clear();
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilMask(0xFF);
+    }
+
+    void playRoot(int root) {
+        prepareState();
+        play(root);
+        flush();
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_SCISSOR_TEST);
+    }
+};
+
+GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GLRenderer::~GLRenderer() {
+    if (Renderer::current() == this) {
+        Texture2D::setGpuReleaser(nullptr);
+        // GPU copies die with the context; keep the pixels for a later renderer.
+        TextureCache::getInstance().forgetGpu();
+    }
+    if (impl_->plain.id) glDeleteProgram(impl_->plain.id);
+    if (impl_->alphaTest.id) glDeleteProgram(impl_->alphaTest.id);
+    if (impl_->vbo) glDeleteBuffers(1, &impl_->vbo);
+    if (impl_->ibo) glDeleteBuffers(1, &impl_->ibo);
+}
+
+bool GLRenderer::init(std::string* error) {
+    if (!linkProgram(impl_->plain, kFragmentShader, error)) return false;
+    if (!linkProgram(impl_->alphaTest, kAlphaTestFragmentShader, error)) return false;
+    glGenBuffers(1, &impl_->vbo);
+    glGenBuffers(1, &impl_->ibo);
+    Texture2D::setGpuReleaser([](uint32_t name) {
+        const GLuint n = name;
+        glDeleteTextures(1, &n);
+    });
+    setCurrentRenderer(this);
+    if (fbWidth_ == 0) {
+        GLint vp[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, vp);
+        fbWidth_ = vp[2];
+        fbHeight_ = vp[3];
+    }
+    impl_->resetRecording();
+    return true;
+}
+
+void GLRenderer::setFramebuffer(uint32_t fbo, int w, int h) {
+    fbo_ = fbo;
+    fbWidth_ = w;
+    fbHeight_ = h;
+}
+
+void GLRenderer::setProjection(const Rect& worldVisible, const Rect& pixelViewport) {
+    projectionSet_ = worldVisible.size.width > 0.f && worldVisible.size.height > 0.f &&
+                     pixelViewport.size.width > 0.f && pixelViewport.size.height > 0.f;
+    worldVisible_ = worldVisible;
+    pixelViewport_ = pixelViewport;
+}
+
+void GLRenderer::drawScene(Scene& scene) { drawFrame(scene); }
+
+void GLRenderer::recordOnly(Node& root) {
+    impl_->white = TextureCache::getInstance().getWhite();
+    impl_->resetRecording();
+    root.visit(*this, AffineTransform::identity(), 255);
+    commandsLastFrame_ = impl_->lists.front().cmds.size();
+}
+
+void GLRenderer::drawFrame(Node& root) {
+    Impl& d = *impl_;
+    d.white = TextureCache::getInstance().getWhite();
+    d.resetRecording();
+    // Keep the white picture's page uploaded before nodes reference it.
+    root.visit(*this, AffineTransform::identity(), 255);
+
+    Impl::Projection p;
+    p.pixels = Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
+    p.world = p.pixels;
+    if (projectionSet_) {
+        p.world = worldVisible_;
+        p.pixels = pixelViewport_;
+    } else if (GLView* view = Director::getInstance()->getOpenGLView()) {
+        const Size design = view->getDesignResolutionSize();
+        const Rect vp = view->getViewPortRect();
+        if (design.width > 0.f && design.height > 0.f && vp.size.width > 0.f && vp.size.height > 0.f) {
+            p.world = Rect(view->getVisibleOrigin(), design);
+            p.pixels = vp;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, fbWidth_, fbHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    d.drawCalls = 0;
+    d.commands = 0;
+    d.setProjection(p);
+    d.playRoot(0);
+    drawCallsLastFrame_ = d.drawCalls;
+    commandsLastFrame_ = d.commands;
+
+    if (!d.captures.empty()) {
+        std::vector<Impl::Capture> pending;
+        pending.swap(d.captures);
+        Image shot;
+        const bool read = readFramebuffer(shot);
+        for (auto& c : pending) {
+            const bool ok = read && shot.saveToFile(c.path, true);
+            if (ok) {
+                TextureCache::getInstance().removeTextureForKey(c.path);
+            } else {
+                ZV_LOG_WARN("captureScreen: could not write %s", c.path.c_str());
+            }
+            if (c.done) c.done(ok, c.path);
+        }
+    }
+}
+
+bool GLRenderer::readFramebuffer(Image& out) {
+    if (fbWidth_ <= 0 || fbHeight_ <= 0) return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    std::vector<uint8_t> px(size_t(fbWidth_) * fbHeight_ * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, fbWidth_, fbHeight_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
+    if (glGetError() != GL_NO_ERROR) return false;
+    out.initWithRawData(fbWidth_, fbHeight_, std::move(px));
+    out.flipVertical();
+    out.unpremultiply();
+    return true;
+}
+
+void GLRenderer::drawColorQuad(const AffineTransform& m, const Size& size, const Color4B& color,
+                               float z) {
+    if (color.a == 0 || size.width <= 0.f || size.height <= 0.f) return;
+    const unsigned a = color.a;
+    const Color4B c{uint8_t((color.r * a + 127) / 255), uint8_t((color.g * a + 127) / 255),
+                    uint8_t((color.b * a + 127) / 255), color.a};
+    Vertex2D v[4];
+    const Vec2 corners[4] = {{0.f, 0.f}, {size.width, 0.f}, {0.f, size.height}, {size.width, size.height}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        v[i].x = p.x;
+        v[i].y = p.y;
+        v[i].color = c;
+    }
+    impl_->addGeometry(Impl::CmdType::Quads, nullptr, v, 4, BlendMode::Normal, z);
+}
+
+void GLRenderer::drawQuads(Texture2D* texture, const Vertex2D* vertices, size_t quadCount,
+                           BlendMode blend, float z) {
+    impl_->addGeometry(Impl::CmdType::Quads, texture, vertices, quadCount * 4, blend, z);
+}
+
+void GLRenderer::drawTriangles(Texture2D* texture, const Vertex2D* vertices, size_t vertexCount,
+                               BlendMode blend, float z) {
+    impl_->addGeometry(Impl::CmdType::Triangles, texture, vertices, vertexCount - vertexCount % 3,
+                       blend, z);
+}
+
+void GLRenderer::beginClip(float z, bool inverted, float alphaThreshold) {
+    Impl& d = *impl_;
+    Impl::Cmd c;
+    c.type = Impl::CmdType::Clip;
+    c.z = z;
+    c.inverted = inverted;
+    c.threshold = std::isfinite(alphaThreshold) ? alphaThreshold : 1.f;
+    const int stencil = d.newList();
+    c.listA = stencil;
+    d.top().cmds.push_back(c);
+    d.groups.push_back({d.stack.back(), d.top().cmds.size() - 1});
+    d.stack.push_back(stencil);
+}
+
+void GLRenderer::beginClipContent() {
+    Impl& d = *impl_;
+    if (d.groups.empty() || d.stack.size() < 2) return;
+    d.stack.pop_back();
+    const int content = d.newList();
+    const Impl::OpenGroup g = d.groups.back();
+    d.lists[size_t(g.list)].cmds[g.cmd].listB = content;
+    d.stack.push_back(content);
+}
+
+void GLRenderer::endClip() {
+    Impl& d = *impl_;
+    if (d.groups.empty() || d.stack.size() < 2) return;
+    d.groups.pop_back();
+    d.stack.pop_back();
+}
+
+void GLRenderer::beginScissor(float z, const Rect& worldRect) {
+    Impl& d = *impl_;
+    Impl::Cmd c;
+    c.type = Impl::CmdType::Scissor;
+    c.z = z;
+    c.rect = worldRect;
+    const int content = d.newList();
+    c.listA = content;
+    d.top().cmds.push_back(c);
+    d.stack.push_back(content);
+}
+
+void GLRenderer::endScissor() {
+    Impl& d = *impl_;
+    if (d.stack.size() >= 2) d.stack.pop_back();
+}
+
+RenderTarget* GLRenderer::createRenderTarget(int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (maxSize > 0 && (w > maxSize || h > maxSize)) {
+        ZV_LOG_WARN("RenderTarget: %d x %d is larger than the GL limit %d", w, h, maxSize);
+        return nullptr;
+    }
+    return GLRenderTarget::create(w, h);
+}
+
+void GLRenderer::beginTarget(RenderTarget* target, bool clear, const Color4F& clearColor) {
+    Impl& d = *impl_;
+    if (d.lists.empty()) d.resetRecording();
+    Impl::TargetFrame f;
+    f.target = target;
+    f.clear = clear;
+    f.clearColor = clearColor;
+    f.stack = d.stack;
+    f.groups = d.groups;
+    f.vertMark = d.verts.size();
+    f.listMark = d.lists.size();
+    f.root = d.newList();
+    d.stack.assign(1, f.root);
+    d.groups.clear();
+    d.targets.push_back(std::move(f));
+}
+
+void GLRenderer::endTarget() {
+    Impl& d = *impl_;
+    if (d.targets.empty()) {
+        ZV_LOG_WARN("Renderer: endTarget without beginTarget");
+        return;
+    }
+    Impl::TargetFrame f = std::move(d.targets.back());
+    d.targets.pop_back();
+    auto* target = static_cast<GLRenderTarget*>(f.target.get());
+    if (target) {
+        d.white = TextureCache::getInstance().getWhite();
+        GLint prevFbo = 0;
+        GLint prevViewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+        glGetIntegerv(GL_VIEWPORT, prevViewport);
+        const Impl::Projection saved = d.proj;
+        const unsigned savedCalls = d.drawCalls;
+        const size_t savedCommands = d.commands;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo());
+        const float w = float(target->getPixelsWide()), h = float(target->getPixelsHigh());
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        if (f.clear) {
+            const Color4F& c = f.clearColor;
+            // The target holds premultiplied colour like everything else.
+            glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        } else {
+            glClear(GL_STENCIL_BUFFER_BIT);
+        }
+        Impl::Projection p;
+        p.world = Rect(0.f, 0.f, w, h);
+        p.pixels = Rect(0.f, 0.f, w, h);
+        d.setProjection(p);
+        d.playRoot(f.root);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
+        glViewport(prevViewport[0], prevViewport[1], prevViewport[2], prevViewport[3]);
+        d.proj = saved;
+        d.boundProgram = nullptr;
+        d.drawCalls = savedCalls;
+        d.commands = savedCommands;
+    }
+    // What the target recorded is done with; the frame's own recording goes on.
+    d.verts.resize(f.vertMark);
+    d.lists.resize(f.listMark);
+    d.stack = std::move(f.stack);
+    d.groups = std::move(f.groups);
+}
+
+void GLRenderer::requestCapture(const std::string& path, CaptureCallback done) {
+    impl_->captures.push_back({path, std::move(done)});
+}
+
+}  // namespace zv

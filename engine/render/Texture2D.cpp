@@ -1,0 +1,79 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+std::function<void(uint32_t)>& releaser() {
+    static std::function<void(uint32_t)> fn;
+    return fn;
+}
+}  // namespace
+
+void Texture2D::setGpuReleaser(std::function<void(uint32_t)> fn) { releaser() = std::move(fn); }
+
+Texture2D* Texture2D::createWithPixels(int w, int h, std::vector<uint8_t> rgba) {
+    auto* t = new Texture2D();
+    if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) {
+        w = h = 1;
+        rgba.assign(4, 0);
+    }
+    t->width_ = w;
+    t->height_ = h;
+    t->pixels_ = std::move(rgba);
+    t->dirtyY0_ = 0;
+    t->dirtyY1_ = h;
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int w, int h) {
+    if (!page) return nullptr;
+    auto* t = new Texture2D();
+    t->page_ = page->getPage();
+    t->page_->retain();
+    t->width_ = w;
+    t->height_ = h;
+    const float pw = float(t->page_->width_), ph = float(t->page_->height_);
+    t->u0_ = float(x) / pw;
+    t->v0_ = float(y) / ph;
+    t->u1_ = float(x + w) / pw;
+    t->v1_ = float(y + h) / ph;
+    t->flippedY_ = t->page_->flippedY_;
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createGpuOnly(int w, int h, uint32_t gpuName) {
+    auto* t = new Texture2D();
+    t->width_ = w;
+    t->height_ = h;
+    t->gpuOnly_ = true;
+    t->flippedY_ = true;
+    t->gpuName_ = gpuName;
+    t->gpuDirty_ = false;
+    t->autorelease();
+    return t;
+}
+
+Texture2D::~Texture2D() {
+    if (page_) page_->release();
+    if (!gpuOnly_ && gpuName_ != 0 && releaser()) releaser()(gpuName_);
+}
+
+void Texture2D::markDirtyRows(int y0, int y1) {
+    y0 = std::clamp(y0, 0, height_);
+    y1 = std::clamp(y1, 0, height_);
+    if (y1 <= y0) return;
+    if (!gpuDirty_ || dirtyY1_ <= dirtyY0_) {
+        dirtyY0_ = y0;
+        dirtyY1_ = y1;
+    } else {
+        dirtyY0_ = std::min(dirtyY0_, y0);
+        dirtyY1_ = std::max(dirtyY1_, y1);
+    }
+    gpuDirty_ = true;
+}
+
+}  // namespace zv

@@ -1,0 +1,200 @@
+#include "engine/services/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/AssetAccess.h"
+#include "engine/services/Image.h"
+
+namespace zv {
+
+namespace {
+// Transparent border around each atlased picture, filled with copies of its
+// edge pixels so linear filtering at the edge samples the picture itself.
+constexpr int kPad = 2;
+
+std::vector<uint8_t> makePlaceholderPixels(int size) {
+    std::vector<uint8_t> px(size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            uint8_t* p = &px[(size_t(y) * size + x) * 4];
+            // Rows are top first: the diagonal runs from the bottom-left to the top-right.
+            const bool diagonal = std::abs((size - 1 - y) - x) <= 2;
+            const bool border = x < 2 || y < 2 || x >= size - 2 || y >= size - 2;
+            if (diagonal || border) {
+                p[0] = 40; p[1] = 0; p[2] = 40;
+            } else {
+                p[0] = 255; p[1] = 0; p[2] = 255;
+            }
+            p[3] = 255;
+        }
+    }
+    return px;
+}
+
+std::vector<uint8_t> makeSoftDotPixels(int size) {
+    std::vector<uint8_t> px(size_t(size) * size * 4);
+    const float r = size * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f - r) / r, dy = (y + 0.5f - r) / r;
+            float a = 1.f - std::sqrt(dx * dx + dy * dy);
+            a = std::clamp(a, 0.f, 1.f);
+            a = a * a * (3.f - 2.f * a);
+            const auto v = uint8_t(std::lround(a * 255.f));
+            uint8_t* p = &px[(size_t(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = p[3] = v;  // premultiplied white
+        }
+    }
+    return px;
+}
+}  // namespace
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture2D* TextureCache::getPlaceholder() {
+    if (!placeholder_) placeholder_ = pack(makePlaceholderPixels(64), 64, 64, "<placeholder>");
+    return placeholder_.get();
+}
+
+Texture2D* TextureCache::getSoftDot() {
+    if (!softDot_) softDot_ = pack(makeSoftDotPixels(32), 32, 32, "<soft dot>");
+    return softDot_.get();
+}
+
+Texture2D* TextureCache::getWhite() {
+    if (!white_) white_ = pack(std::vector<uint8_t>(8 * 8 * 4, 255), 8, 8, "<white>");
+    return white_.get();
+}
+
+Texture2D* TextureCache::pack(const std::vector<uint8_t>& src, int w, int h, const std::string& name) {
+    if (w > kMaxAtlasedSide || h > kMaxAtlasedSide) {
+        Texture2D* t = Texture2D::createWithPixels(w, h, src);
+        t->setDebugName(name);
+        return t;
+    }
+    const int pw = w + 2 * kPad, ph = h + 2 * kPad;
+    Page* page = nullptr;
+    Shelf* shelf = nullptr;
+    // Best shelf: the lowest one the picture fits into without wasting much height.
+    for (auto& pg : pages_) {
+        for (auto& s : pg.shelves) {
+            if (s.height >= ph && s.height <= ph + ph / 2 + 8 && s.x + pw <= kPageSize &&
+                (!shelf || s.height < shelf->height)) {
+                page = &pg;
+                shelf = &s;
+            }
+        }
+    }
+    if (!shelf) {
+        for (auto& pg : pages_) {
+            if (pg.nextY + ph <= kPageSize) {
+                page = &pg;
+                break;
+            }
+        }
+        if (!page) {
+            Page fresh;
+            fresh.texture = Texture2D::createWithPixels(
+                kPageSize, kPageSize, std::vector<uint8_t>(size_t(kPageSize) * kPageSize * 4, 0));
+            fresh.texture->setDebugName(format("<atlas %zu>", pages_.size()));
+            pages_.push_back(std::move(fresh));
+            page = &pages_.back();
+        }
+        page->shelves.push_back(Shelf{page->nextY, ph, 0});
+        page->nextY += ph;
+        shelf = &page->shelves.back();
+    }
+    const int ox = shelf->x, oy = shelf->y;
+    shelf->x += pw;
+
+    Texture2D* pageTex = page->texture.get();
+    std::vector<uint8_t>& dst = pageTex->mutablePixels();
+    const size_t pageRow = size_t(kPageSize) * 4;
+    for (int y = 0; y < ph; ++y) {
+        const int sy = std::clamp(y - kPad, 0, h - 1);
+        uint8_t* drow = &dst[size_t(oy + y) * pageRow + size_t(ox) * 4];
+        const uint8_t* srow = &src[size_t(sy) * w * 4];
+        for (int x = 0; x < pw; ++x) {
+            const int sx = std::clamp(x - kPad, 0, w - 1);
+            std::memcpy(drow + size_t(x) * 4, srow + size_t(sx) * 4, 4);
+        }
+    }
+    pageTex->markDirtyRows(oy, oy + ph);
+    Texture2D* region = Texture2D::createRegion(pageTex, ox + kPad, oy + kPad, w, h);
+    region->setDebugName(name);
+    return region;
+}
+
+Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
+    const std::string path = assets::resolve(name);
+    if (!path.empty()) {
+        auto it = textures_.find(path);
+        if (it != textures_.end()) {
+            if (found) *found = true;
+            return it->second.get();
+        }
+        Image image;
+        if (image.initWithImageFile(path)) {
+            Texture2D* t = pack(image.premultipliedData(), image.getWidth(), image.getHeight(), name);
+            textures_[path] = t;
+            if (found) *found = true;
+            return t;
+        }
+    }
+    if (found) *found = false;
+    if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) {
+        missing_.push_back(name);
+        ZV_LOG_WARN("TextureCache: picture \"%s\" %s; showing the placeholder", name.c_str(),
+                    path.empty() ? "not found" : "cannot be decoded");
+    }
+    return getPlaceholder();
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    if (image.isEmpty()) return getPlaceholder();
+    Texture2D* t = pack(image.premultipliedData(), image.getWidth(), image.getHeight(), key);
+    textures_[key] = t;
+    return t;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = textures_.find(name);
+    if (it == textures_.end()) {
+        const std::string path = assets::resolve(name);
+        if (!path.empty()) it = textures_.find(path);
+    }
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+bool TextureCache::isMissing(const std::string& name) const {
+    return std::find(missing_.begin(), missing_.end(), name) != missing_.end();
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    // Pages still used by live sprites stay alive through them; new pictures
+    // go into fresh pages.
+    pages_.clear();
+    placeholder_.reset();
+    softDot_.reset();
+    white_.reset();
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    textures_.erase(name);
+    const std::string path = assets::resolve(name);
+    if (!path.empty()) textures_.erase(path);
+}
+
+void TextureCache::forgetGpu() {
+    for (auto& pg : pages_) pg.texture->forgetGpu();
+    for (auto& [key, t] : textures_) t->getPage()->forgetGpu();
+}
+
+}  // namespace zv
