@@ -1,0 +1,79 @@
+#pragma once
+// The sliding item panel of the recipe scenes: a panel sprite holding a
+// horizontal scroll view whose content is a row of item sprites, each with an
+// optional video badge. Items are chosen by a tap inside the scroll window; the
+// tap point minus the content offset is tested against each item's box.
+//
+// Scenes describe their panel with an ItemPanelSpec (constexpr, next to the
+// scene) and keep the built ItemPanel as a member; its node pointers belong to
+// the scene's tree.
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "game/core/ItemLocks.h"
+
+namespace zv {
+class Node;
+class ScrollView;
+class Sprite;
+}  // namespace zv
+
+struct ItemPanelSpec {
+    const char* panelPicture;      // "HM_panel.png"
+    const char* widePanelPicture;  // used when isPad; nullptr: the same picture
+    zv::Vec2 scrollPosition;       // lower-left corner of the scroll view in the panel
+    // View size: (640·rx, viewHeight) when fullWidthView, else (panel width −
+    // 40, panel height).
+    bool fullWidthView;
+    float viewHeight;
+    const char* itemFormat;        // "Candy_Botal_%d.png", numbered from 1
+    int itemCount;
+    float firstX;                  // x of item 1, times rx
+    float gap;                     // next x = x + unscaled width + gap
+    float itemY;
+    float itemScale;               // on top of (sx, sy)
+    float contentTrim;             // content width = end x − contentTrim
+};
+
+class ItemPanel {
+public:
+    ItemPanel() = default;
+
+    // Builds the panel into `parent` at `position` (z 0) with its row of items.
+    // `locks` (may be null) gives the key of each item's badge, with `lockGroup`
+    // for grouped keys. The content starts scrolled to its end.
+    static ItemPanel build(const ItemPanelSpec& spec, zv::Node* parent, const zv::Vec2& position,
+                           const LockKeyScheme* locks = nullptr, int lockGroup = 0);
+
+    bool isBuilt() const { return panel_ != nullptr; }
+    zv::Sprite* panel() const { return panel_; }
+    zv::ScrollView* scrollView() const { return scroll_; }
+    int itemCount() const { return static_cast<int>(items_.size()); }
+    // Items and badges by number, 1-based; nullptr out of range (or no badge).
+    zv::Sprite* item(int number) const;
+    zv::Sprite* badge(int number) const;
+    // The badge is showing: the item is locked.
+    bool isLocked(int number) const;
+
+    // The scroll window (view rectangle in the panel) holds the world point.
+    bool windowContains(const zv::Vec2& worldPoint) const;
+    // Numbers of the items whose boxes hold the world point, in row order.
+    std::vector<int> itemsAt(const zv::Vec2& worldPoint) const;
+
+    // The content offset of the row's end, (−(content width − view width), 0).
+    zv::Vec2 endOffset() const;
+    // Jumps to the end, waits `delay` and slides to (0, 0) over `duration`.
+    void runOpeningScroll(float delay, float duration);
+
+    // End x after the last item (the row's layout, for tests and scenes).
+    float rowEndX() const { return endX_; }
+
+private:
+    zv::Sprite* panel_ = nullptr;
+    zv::ScrollView* scroll_ = nullptr;
+    std::vector<zv::Sprite*> items_;
+    std::vector<zv::Sprite*> badges_;
+    float endX_ = 0.f;
+};

@@ -1,0 +1,245 @@
+#include "game/core/RecipeFrame.h"
+
+#include <cstring>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/Store.h"
+#include "game/core/Globals.h"
+#include "game/core/RecipeScenes.h"
+#include "game/core/StoreKeys.h"
+
+#if __has_include("game/menus/SettingPanel.h")
+#include "game/menus/SettingPanel.h"
+#define ZV_HAVE_SETTING_PANEL 1
+#endif
+
+// --- layout notation --------------------------------------------------------------
+
+namespace recipe_layout {
+float sx() { return screenSize.width / 640.f; }
+float sy() { return screenSize.height / 1136.f; }
+float rx() { return screenSize.width > 0.f ? ViewResolutionSize.width / screenSize.width : 1.f; }
+float ry() { return screenSize.height > 0.f ? ViewResolutionSize.height / screenSize.height : 1.f; }
+float d() { return LongdeviceScaleYDiff; }
+float e() { return LongdeviceScaleXDiff; }
+float baseScale() { return (sx() + sy()) * 0.5f; }
+zv::Vec2 L(float x, float y) { return zv::Vec2(x * rx(), y * ry()); }
+}  // namespace recipe_layout
+
+// --- the frame table ----------------------------------------------------------------
+
+const RecipeFrameSpec* findRecipeFrame(std::string_view scene) {
+    for (const RecipeFrameSpec& row : kRecipeFrames)
+        if (scene == row.scene) return &row;
+    return nullptr;
+}
+
+namespace {
+
+struct NextTarget {
+    const char* scene;
+    int whichLevel;  // 0: any level
+    const char* next;
+};
+
+// Where each scene's Next leads; the chocolate scene follows the recipe.
+constexpr NextTarget kNextTargets[] = {
+    {"Candy_View_1", 0, "Frute_View"},
+    {"Frute_View", 0, "Coco_Layer"},
+    {"Candy_View_3", 0, "Coco_Layer"},
+    {"Candy_View_2", 0, "Candy_View_2_1"},
+    {"Candy_View_2_1", 0, "Coco_Layer"},
+    {"Candy_View_4", 0, "Eating_View"},
+    {"Coco_Layer", 1, "Drow_View"},
+    {"Coco_Layer", 2, "Decoration"},
+    {"Coco_Layer", 3, "Decoration"},
+    {"Drow_View", 0, "Decoration"},
+    {"Decoration", 0, "Eating_View"},
+};
+
+}  // namespace
+
+const char* nextSceneAfter(std::string_view scene, int whichLevel) {
+    for (const NextTarget& t : kNextTargets)
+        if (scene == t.scene && (t.whichLevel == 0 || t.whichLevel == whichLevel)) return t.next;
+    return nullptr;
+}
+
+// --- the frame ------------------------------------------------------------------------
+
+RecipeSceneLayer::RecipeSceneLayer(const RecipeFrameSpec& spec) : spec_(spec), locks_(*this) {}
+
+RecipeSceneLayer::~RecipeSceneLayer() = default;
+
+bool RecipeSceneLayer::init() {
+    using namespace recipe_layout;
+    if (!zv::Layer::init()) return false;
+
+    if (spec_.background) {
+        background_ = zv::Sprite::create(spec_.background);
+        if (background_) {
+            // Scaled to fill the visible area along its long side, so tall and
+            // wide screens show no bare edges.
+            background_->setScale(sx() * BackgroundScale, sy() * BackgroundScale);
+            background_->setPosition(L(320, 568));
+            addChild(background_, 0);
+        }
+    }
+
+    if (!buildScene()) return false;
+
+    if (spec_.nextButton) {
+        particle_ = zv::ParticleSystem::create("ToolCompleteParticle.plist");
+        if (particle_) {
+            particle_->setScale(baseScale());
+            particle_->setPosition(completionParticlePosition());
+            particle_->setGlobalZOrder(RecipeFrameLayout::kParticleGlobalZ);
+            particle_->stopSystem();
+            addChild(particle_, 0);
+        }
+    }
+
+#ifdef ZV_HAVE_SETTING_PANEL
+    if (SettingPanel* panel = SettingPanel::create()) {
+        panel->setPosition(RecipeFrameLayout::kSettingsX * sx(), RecipeFrameLayout::kSettingsY * ry() + d());
+        addChild(panel, RecipeFrameLayout::kSettingsZ);
+        settingPanel_ = panel;
+    }
+#endif
+
+    if (spec_.nextButton) {
+        nextButton_ = zv::Sprite::create("Next_btn.png");
+        if (nextButton_) {
+            const float b = baseScale();
+            nextButton_->setPosition(L(RecipeFrameLayout::kNextX, RecipeFrameLayout::kNextY) - zv::Vec2(0, d()));
+            nextButton_->setScale(b);
+            nextButton_->setGlobalZOrder(RecipeFrameLayout::kNextGlobalZ);
+            nextButton_->runAction(zv::RepeatForever::create(zv::Sequence::create(
+                zv::ScaleTo::create(RecipeFrameLayout::kNextPulse, RecipeFrameLayout::kNextPulseScale * b),
+                zv::ScaleTo::create(RecipeFrameLayout::kNextPulse, b), nullptr)));
+            nextButton_->setVisible(false);
+            addChild(nextButton_, 0);
+        }
+    }
+
+    if (spec_.hintHand) {
+        hintHand_ = zv::Sprite::create("hand_Indication.png");
+        if (hintHand_) {
+            hintHand_->setVisible(false);
+            hintHand_->setPosition(float(zv::randomInt(9000, 9999)), float(zv::randomInt(9000, 9999)));
+            addChild(hintHand_, 0);
+        }
+    }
+
+    auto* listener = zv::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [this](const std::vector<zv::Touch*>& t, zv::Event*) { onTouches(0, t); };
+    listener->onTouchesMoved = [this](const std::vector<zv::Touch*>& t, zv::Event*) { onTouches(1, t); };
+    listener->onTouchesEnded = [this](const std::vector<zv::Touch*>& t, zv::Event*) { onTouches(2, t); };
+    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    startScene();
+    if (spec_.gateAtCreation > 0.f) {
+        set_touch_off();
+        scheduleTouchOn(spec_.gateAtCreation);
+    }
+    return true;
+}
+
+zv::Vec2 RecipeSceneLayer::completionParticlePosition() const { return recipe_layout::L(320, 568); }
+
+void RecipeSceneLayer::onTouches(int phase, const std::vector<zv::Touch*>& touches) {
+    if (touches.empty() || !touches.front()) return;
+    const zv::Touch* touch = touches.front();
+    const zv::Vec2 point = convertTouchToNodeSpace(touch);
+    if (phase == 0) {
+        Touch_Start = point;
+        if (isPoppupOpen) {
+            locks_.handlePopupTouch(touch->getLocation());
+            return;
+        }
+        touchBegan(point);
+        return;
+    }
+    if (isPoppupOpen) return;
+    if (phase == 1)
+        touchMoved(point);
+    else
+        touchEnded(point);
+}
+
+bool RecipeSceneLayer::isTap(const zv::Vec2& endPoint) const {
+    return endPoint.distance(Touch_Start) < RecipeFrameLayout::kTapDistance;
+}
+
+bool RecipeSceneLayer::nextButtonHit(const zv::Vec2& point) const {
+    return nextButton_ && nextButton_->isVisible() && nextButton_->getBoundingBox().containsPoint(point);
+}
+
+void RecipeSceneLayer::pressNext() {
+    if (!nextButton_) return;
+    const float b = recipe_layout::baseScale();
+    set_touch_off();
+    zv::AudioEngine::getInstance()->playEffect("tap button.mp3");
+    nextButton_->stopAllActions();
+    nextButton_->setScale(b);
+    nextButton_->runAction(zv::Sequence::create(zv::ScaleTo::create(RecipeFrameLayout::kNextBounce, 0.9f * b),
+                                                zv::ScaleTo::create(RecipeFrameLayout::kNextBounce, b),
+                                                nullptr));
+    beforeNextView();
+    scheduleOnce([this](float) { next_View(); }, RecipeFrameLayout::kNextDelay, "next_View");
+}
+
+void RecipeSceneLayer::showCompletion() {
+    if (particle_) particle_->resetSystem();
+    zv::AudioEngine::getInstance()->playEffect("particle_sparkle.mp3");
+    if (nextButton_) nextButton_->setVisible(true);
+}
+
+bool RecipeSceneLayer::playGuardedEffect(const std::string& file, float guard) {
+    if (soundGuard_) return false;
+    zv::AudioEngine::getInstance()->playEffect(file);
+    soundGuard_ = true;
+    scheduleOnce([this](float) { sound_true(); }, guard, "sound_true");
+    return true;
+}
+
+void RecipeSceneLayer::set_touch_on() { zv::Director::getInstance()->getEventDispatcher()->setEnabled(true); }
+
+void RecipeSceneLayer::set_touch_off() { zv::Director::getInstance()->getEventDispatcher()->setEnabled(false); }
+
+void RecipeSceneLayer::scheduleTouchOn(float delay) {
+    scheduleOnce([this](float) { set_touch_on(); }, delay, "set_touch_on");
+}
+
+void RecipeSceneLayer::cancelTouchOn() { unschedule("set_touch_on"); }
+
+void RecipeSceneLayer::sound_true() { soundGuard_ = false; }
+
+void RecipeSceneLayer::next_View() {
+    const char* target = nextSceneAfter(spec_.scene, Which_Level);
+    if (!target) return;
+    zv::Scene* scene = createSceneNamed(target);
+    if (!scene) return;
+    zv::Director::getInstance()->replaceScene(scene, RecipeFrameLayout::kFadeSeconds);
+}
+
+void RecipeSceneLayer::scale_Change() {
+    // A missing or broken ratio (0 or less) means no banner, not a flattened scene.
+    const float ratio = zv::Store::getInstance()->getFloatForKey(Keys::AdScaleRatio, 1.f);
+    if (ratio >= 1.f || !(ratio > 0.f)) return;
+    if (zv::Scene* running = zv::Director::getInstance()->getRunningScene()) running->setScaleY(ratio);
+}
+
+void RecipeSceneLayer::onExit() {
+    locks_.onSceneExit();
+    zv::Layer::onExit();
+}
