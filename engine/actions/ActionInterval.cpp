@@ -20,7 +20,8 @@ T* make(Args&&... args) {
     return a;
 }
 
-float lerp(float a, float b, float t) { return t >= 1.f ? b : a + (b - a) * t; }
+// Exactly 1 is the end and gives the end value exactly; eases may overshoot past it.
+float lerp(float a, float b, float t) { return t == 1.f ? b : a + (b - a) * t; }
 
 // A zero-length action repeated this often runs no more times in one go.
 constexpr unsigned kMaxInstantRepeats = 100000;
@@ -44,7 +45,7 @@ void MoveBy::startWithTarget(Node* target) {
 }
 void MoveBy::update(float t) {
     if (!target_) return;
-    target_->setPosition(t >= 1.f ? start_ + delta_ : start_ + delta_ * t);
+    target_->setPosition(t == 1.f ? start_ + delta_ : start_ + delta_ * t);
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) { return make<MoveTo>(duration, position); }
@@ -60,7 +61,7 @@ void MoveTo::startWithTarget(Node* target) {
 }
 void MoveTo::update(float t) {
     if (!target_) return;
-    target_->setPosition(t >= 1.f ? end_ : start_ + delta_ * t);
+    target_->setPosition(t == 1.f ? end_ : start_ + delta_ * t);
 }
 
 // --- ScaleTo / ScaleBy -----------------------------------------------------------------
@@ -136,7 +137,7 @@ void RotateTo::startWithTarget(Node* target) {
 
 void RotateTo::update(float t) {
     if (!target_) return;
-    target_->setRotation(t >= 1.f ? start_ + diff_ : start_ + diff_ * t);
+    target_->setRotation(t == 1.f ? start_ + diff_ : start_ + diff_ * t);
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) { return make<RotateBy>(duration, degrees); }
@@ -152,7 +153,7 @@ void RotateBy::startWithTarget(Node* target) {
 }
 void RotateBy::update(float t) {
     if (!target_) return;
-    target_->setRotation(t >= 1.f ? start_ + delta_ : start_ + delta_ * t);
+    target_->setRotation(t == 1.f ? start_ + delta_ : start_ + delta_ * t);
 }
 
 // --- fades ----------------------------------------------------------------------------------
@@ -170,7 +171,7 @@ void FadeTo::startWithTarget(Node* target) {
 }
 void FadeTo::update(float t) {
     if (!target_) return;
-    if (t >= 1.f) {
+    if (t == 1.f) {
         target_->setOpacity(to_);
         return;
     }
@@ -213,7 +214,7 @@ void JumpBy::startWithTarget(Node* target) {
 }
 void JumpBy::update(float t) {
     if (!target_) return;
-    if (t >= 1.f) {
+    if (t == 1.f) {
         target_->setPosition(start_ + delta_);
         return;
     }

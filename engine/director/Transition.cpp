@@ -39,7 +39,7 @@ void TransitionScene::onEnter() {
     // Input waits until the arriving scene is fully in.
     Director::getInstance()->getEventDispatcher()->setEnabled(false);
     if (outScene_) outScene_->onExitTransitionDidStart();
-    inScene_->onEnter();
+    if (!inScene_->isRunning()) inScene_->onEnter();
 }
 
 void TransitionScene::onExit() {

@@ -85,16 +85,18 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<RefPtr<EventListener>> removed;
-    auto it = std::remove_if(listeners_.begin(), listeners_.end(), [&](const RefPtr<EventListener>& l) {
-        return l->node_ == node;
-    });
-    for (auto k = it; k != listeners_.end(); ++k) {
-        (*k)->registered_ = false;
-        (*k)->node_ = nullptr;
-        removed.push_back(*k);
+    std::vector<RefPtr<EventListener>> kept, removed;
+    kept.reserve(listeners_.size());
+    for (auto& l : listeners_) {
+        if (l->node_ == node) {
+            l->registered_ = false;
+            l->node_ = nullptr;
+            removed.push_back(l);
+        } else {
+            kept.push_back(l);
+        }
     }
-    listeners_.erase(it, listeners_.end());
+    listeners_.swap(kept);
     if (recursive)
         for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
 }
