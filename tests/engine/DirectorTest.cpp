@@ -101,6 +101,7 @@ TEST_F(DirectorTest, PushAndPop) {
 // then the in-scene comes in.
 TEST_F(DirectorTest, FadeGatesInput) {
     auto* a = LoggingScene::create("a", &log);
+    RefPtr<Scene> holdA(a);  // looked at after it has left
     director()->runWithScene(a);
     auto* b = LoggingScene::create("b", &log);
     EventDispatcher* input = director()->getEventDispatcher();
@@ -252,6 +253,7 @@ TEST_F(DirectorTest, CountsFramesAndTime) {
 
 TEST_F(DirectorTest, ResetLeavesACleanEngine) {
     auto* a = LoggingScene::create("a", &log);
+    RefPtr<Scene> holdA(a);
     director()->runWithScene(a);
     a->scheduleOnce([](float) {}, 1.f, "x");
     director()->getEventDispatcher()->setEnabled(false);
