@@ -1,20 +1,72 @@
 #include "engine/services/FileUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "engine/base/Log.h"
+
 namespace zv {
 
-// First version: plain reads and writes; confinement and property lists follow.
 namespace fs = std::filesystem;
 
 namespace {
+
 std::unique_ptr<FileUtils>& sharedFiles() {
     static std::unique_ptr<FileUtils> files;
     return files;
 }
+
+std::string withSlash(std::string p) {
+    if (!p.empty() && p.back() != '/') p += '/';
+    return p;
+}
+
+// A relative name that stays below the folder it is joined onto: no "..", not
+// absolute, no NUL.
+bool isSafeRelative(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return false;
+    for (const fs::path& part : fs::path(name))
+        if (part == "..") return false;
+    return true;
+}
+
+// True when path lies inside folder, both taken lexically (so ".." in path is
+// resolved before the comparison).
+bool isInside(const std::string& path, const std::string& folder) {
+    if (folder.empty()) return false;
+    fs::path p = fs::path(path).lexically_normal();
+    fs::path f = fs::path(folder).lexically_normal();
+    if (f.filename().empty()) f = f.parent_path();
+    auto pi = p.begin(), fi = f.begin();
+    for (; fi != f.end(); ++fi, ++pi)
+        if (pi == p.end() || *pi != *fi) return false;
+    return pi != p.end();
+}
+
+std::string absoluteFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::path p = fs::absolute(folder, ec);
+    return withSlash((ec ? fs::path(folder) : p).lexically_normal().string());
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::atomic<unsigned> tempCounter{0};
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -22,126 +74,210 @@ FileUtils* FileUtils::getInstance() {
     if (!f) f = std::make_unique<FileUtils>();
     return f.get();
 }
+
 void FileUtils::destroyInstance() { sharedFiles().reset(); }
 
 FileUtils::FileUtils() = default;
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const std::string& p : paths) addSearchPath(p);
+}
+
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (path.empty()) return;
+    std::string folder = absoluteFolder(path);
+    for (const std::string& p : searchPaths_)
+        if (p == folder) return;
     if (front)
-        searchPaths_.insert(searchPaths_.begin(), path);
+        searchPaths_.insert(searchPaths_.begin(), folder);
     else
-        searchPaths_.push_back(path);
+        searchPaths_.push_back(folder);
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     std::error_code ec;
-    if (!name.empty() && name[0] == '/') return fs::is_regular_file(name, ec) ? name : std::string();
+    if (name[0] == '/') {
+        bool allowed = isInside(name, writablePath_.empty() ? defaultWritablePath() : writablePath_);
+        for (const std::string& dir : searchPaths_) allowed = allowed || isInside(name, dir);
+        if (!allowed) {
+            ZV_LOG_WARN("files: \"%s\" refused: outside the asset and writable folders", name.c_str());
+            return {};
+        }
+        std::string p = fs::path(name).lexically_normal().string();
+        return fs::is_regular_file(p, ec) ? p : std::string();
+    }
+    if (!isSafeRelative(name)) {
+        ZV_LOG_WARN("files: \"%s\" refused: a name may not climb out of its folder", name.c_str());
+        return {};
+    }
     for (const std::string& dir : searchPaths_) {
-        fs::path p = fs::path(dir) / name;
-        if (fs::is_regular_file(p, ec)) return p.string();
+        std::string p = dir + name;
+        if (fs::is_regular_file(p, ec)) return p;
     }
     return {};
 }
 
 std::string FileUtils::defaultWritablePath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zuvirazov/";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/zuvirazov/";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "zuvirazov/";
+    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/zuvirazov/";
     return "/tmp/zuvirazov/";
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    writablePath_ = path;
-    if (!writablePath_.empty() && writablePath_.back() != '/') writablePath_ += '/';
+    writablePath_ = path.empty() ? std::string() : absoluteFolder(path);
 }
 
 std::string FileUtils::getWritablePath() const {
     std::string p = writablePath_.empty() ? defaultWritablePath() : writablePath_;
     std::error_code ec;
-    fs::create_directories(p, ec);
+    if (!fs::is_directory(p, ec)) {
+        fs::create_directories(p, ec);
+        if (ec) ZV_LOG_WARN("files: cannot create the writable folder %s: %s", p.c_str(), ec.message().c_str());
+    }
     return p;
 }
 
 std::string FileUtils::writablePathFor(const std::string& name) const {
     if (name.empty()) return {};
-    if (name[0] == '/') return name;
-    return getWritablePath() + name;
+    std::string folder = getWritablePath();
+    if (name[0] == '/') {
+        if (!isInside(name, folder)) {
+            ZV_LOG_WARN("files: \"%s\" refused: outside the writable folder", name.c_str());
+            return {};
+        }
+        return fs::path(name).lexically_normal().string();
+    }
+    if (!isSafeRelative(name)) {
+        ZV_LOG_WARN("files: \"%s\" refused: a name may not climb out of the writable folder", name.c_str());
+        return {};
+    }
+    return folder + name;
 }
 
 std::string FileUtils::readablePathFor(const std::string& name) const {
     std::string p = fullPathForFilename(name);
     if (!p.empty()) return p;
+    if (name.empty() || name[0] == '/' || !isSafeRelative(name)) return {};
     std::error_code ec;
-    std::string w = writablePathFor(name);
-    return (!w.empty() && fs::is_regular_file(w, ec)) ? w : std::string();
+    std::string w = getWritablePath() + name;
+    return fs::is_regular_file(w, ec) ? w : std::string();
 }
 
 bool FileUtils::isFileExist(const std::string& name) const { return !readablePathFor(name).empty(); }
+
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return !path.empty() && fs::is_directory(path, ec);
 }
+
 bool FileUtils::createDirectory(const std::string& path) const {
+    std::string target = writablePathFor(path);
+    if (target.empty()) return false;
     std::error_code ec;
-    fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    fs::create_directories(target, ec);
+    return fs::is_directory(target, ec);
 }
+
 bool FileUtils::removeFile(const std::string& name) const {
+    std::string target = writablePathFor(name);
     std::error_code ec;
-    std::string w = writablePathFor(name);
-    return !w.empty() && fs::remove(w, ec);
+    return !target.empty() && fs::remove(target, ec);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string p = readablePathFor(name);
-    if (p.empty()) return {};
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string out;
+    if (p.empty() || !readWholeFile(p, out)) return {};
+    return out;
 }
+
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::string s = getStringFromFile(name);
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
 bool FileUtils::writeBytes(const char* data, size_t size, const std::string& name) {
-    std::string p = writablePathFor(name);
-    if (p.empty()) return false;
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(data, static_cast<std::streamsize>(size));
-    if (!out) return false;
-    recordWrittenFile(p);
+    std::string target = writablePathFor(name);
+    if (target.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(fs::path(target).parent_path(), ec);
+    // The temporary sits beside the target so that the rename stays on one file
+    // system and so is atomic.
+    std::string temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ZV_LOG_WARN("files: cannot write %s: %s", target.c_str(), std::strerror(errno));
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        ZV_LOG_WARN("files: cannot write %s: %s", target.c_str(), std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    recordWrittenFile(target);
     return true;
 }
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& name) {
     return writeBytes(data.data(), data.size(), name);
 }
+
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& name) {
     return writeBytes(reinterpret_cast<const char*>(data.data()), data.size(), name);
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
-    return getValueMapFromString(getStringFromFile(name));
+    std::string p = readablePathFor(name);
+    std::string text;
+    if (p.empty() || !readWholeFile(p, text)) {
+        ZV_LOG_WARN("files: property list \"%s\" not found", name.c_str());
+        return {};
+    }
+    return getValueMapFromString(text);
 }
+
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
-    return getValueVectorFromString(getStringFromFile(name));
+    std::string p = readablePathFor(name);
+    std::string text;
+    if (p.empty() || !readWholeFile(p, text)) {
+        ZV_LOG_WARN("files: property list \"%s\" not found", name.c_str());
+        return {};
+    }
+    return getValueVectorFromString(text);
 }
+
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& name) {
     return writeStringToFile(getStringFromValueMap(map), name);
 }
+
 bool FileUtils::writeValueVectorToFile(const ValueVector& vector, const std::string& name) {
     return writeStringToFile(getStringFromValueVector(vector), name);
 }
-ValueMap FileUtils::getValueMapFromString(const std::string&) { return {}; }
-ValueVector FileUtils::getValueVectorFromString(const std::string&) { return {}; }
-std::string FileUtils::getStringFromValueMap(const ValueMap&) { return {}; }
-std::string FileUtils::getStringFromValueVector(const ValueVector&) { return {}; }
 
 void FileUtils::recordWrittenFile(const std::string& name) {
+    if (name.empty()) return;
     std::string n = name;
-    std::string w = getWritablePath();
-    if (n.rfind(w, 0) == 0) n = n.substr(w.size());
+    if (n[0] == '/') {
+        std::string folder = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+        std::string normal = fs::path(n).lexically_normal().string();
+        if (isInside(normal, folder)) n = normal.substr(folder.size());
+    }
     written_.push_back({now_ ? now_() : 0.0, n});
 }
 

@@ -2,14 +2,91 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
+
 namespace zv {
 
-// First version: keeps values in memory only; the SQLite file follows.
+namespace fs = std::filesystem;
+
 namespace {
+
+// Stored type codes; kept in the file, so never renumber them.
+enum StoredType : int { kBool = 1, kInt = 2, kFloat = 3, kDouble = 4, kString = 5 };
+
+constexpr int kBusyTimeoutMs = 5000;
+
 std::unique_ptr<Store>& sharedStore() {
     static std::unique_ptr<Store> store;
     return store;
 }
+
+// One prepared statement, finalised on every path out.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool isCorruption(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+Value columnValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn) {
+    switch (sqlite3_column_int(stmt, typeColumn)) {
+        case kBool: return Value(sqlite3_column_int64(stmt, valueColumn) != 0);
+        case kInt: return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, valueColumn)));
+        case kFloat: return Value(static_cast<float>(sqlite3_column_double(stmt, valueColumn)));
+        case kDouble: return Value(sqlite3_column_double(stmt, valueColumn));
+        default: {
+            const unsigned char* text = sqlite3_column_text(stmt, valueColumn);
+            int n = sqlite3_column_bytes(stmt, valueColumn);
+            return Value(std::string(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(n)));
+        }
+    }
+}
+
+// Binds a value and its type code at parameters 2 and 3.
+void bindValue(sqlite3_stmt* stmt, const Value& v) {
+    switch (v.getType()) {
+        case Value::Type::Bool:
+            sqlite3_bind_int(stmt, 2, kBool);
+            sqlite3_bind_int64(stmt, 3, v.asBool() ? 1 : 0);
+            break;
+        case Value::Type::Integer:
+            sqlite3_bind_int(stmt, 2, kInt);
+            sqlite3_bind_int64(stmt, 3, v.asInt64());
+            break;
+        case Value::Type::Float:
+            sqlite3_bind_int(stmt, 2, kFloat);
+            sqlite3_bind_double(stmt, 3, v.asFloat());
+            break;
+        case Value::Type::Double:
+            sqlite3_bind_int(stmt, 2, kDouble);
+            sqlite3_bind_double(stmt, 3, v.asDouble());
+            break;
+        default: {
+            std::string s = v.asString();
+            sqlite3_bind_int(stmt, 2, kString);
+            sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
 }  // namespace
 
 Store* Store::getInstance() {
@@ -17,26 +94,188 @@ Store* Store::getInstance() {
     if (!s) s = std::make_unique<Store>();
     return s.get();
 }
+
 void Store::destroyInstance() { sharedStore().reset(); }
 
 Store::Store() = default;
+
 Store::~Store() { close(); }
 
-bool Store::open(const std::string& path) {
-    path_ = path;
+bool Store::isOpen() const { return db_ != nullptr; }
+bool Store::isInMemory() const { return db_ != nullptr && inMemory_; }
+
+void Store::closeHandle() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Store::close() {
+    if (!db_) return;
+    flush();
+    if (!pending_.empty() && !inMemory_)
+        ZV_LOG_ERROR("store: %zu unsaved change(s) lost on close of %s", pending_.size(), path_.c_str());
+    pending_.clear();
+    closeHandle();
     inMemory_ = false;
+}
+
+void Store::openInMemory() {
+    close();
+    path_.clear();
+    inMemory_ = true;
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        !prepareSchema()) {
+        ZV_LOG_ERROR("store: cannot create an in-memory store");
+        closeHandle();
+    }
+}
+
+bool Store::prepareSchema() {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_,
+                          "CREATE TABLE IF NOT EXISTS entries ("
+                          " key TEXT PRIMARY KEY NOT NULL,"
+                          " type INTEGER NOT NULL,"
+                          " value)",
+                          nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        lastError_ = err ? err : sqlite3_errstr(rc);
+        lastErrorCode_ = rc;
+        sqlite3_free(err);
+        return false;
+    }
     return true;
 }
-void Store::openInMemory() { inMemory_ = true; }
-void Store::close() {}
-bool Store::isOpen() const { return true; }
-bool Store::isInMemory() const { return inMemory_; }
+
+bool Store::openFile(const std::string& path) {
+    lastError_.clear();
+    lastErrorCode_ = SQLITE_OK;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        lastErrorCode_ = rc;
+        lastError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        closeHandle();
+        return false;
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    // WAL lets a reader and a writer of another process work at once; NORMAL
+    // synchronisation is safe with WAL (a power cut may lose the last commit,
+    // never the file) and keeps each flush cheap.
+    const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"};
+    for (const char* sql : setup) {
+        char* err = nullptr;
+        rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            lastErrorCode_ = rc;
+            lastError_ = err ? err : sqlite3_errstr(rc);
+            sqlite3_free(err);
+            closeHandle();
+            return false;
+        }
+    }
+    if (!prepareSchema()) {
+        closeHandle();
+        return false;
+    }
+    // A file can open and still be damaged further in; look before trusting it.
+    Statement check(db_, "PRAGMA quick_check");
+    if (!check) {
+        lastErrorCode_ = sqlite3_errcode(db_);
+        lastError_ = sqlite3_errmsg(db_);
+        closeHandle();
+        return false;
+    }
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) {
+        lastErrorCode_ = rc;
+        lastError_ = sqlite3_errmsg(db_);
+        closeHandle();
+        return false;
+    }
+    const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
+    if (!verdict || std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0) {
+        lastErrorCode_ = SQLITE_CORRUPT;
+        lastError_ = verdict ? reinterpret_cast<const char*>(verdict) : "integrity check failed";
+        closeHandle();
+        return false;
+    }
+    return true;
+}
+
+void Store::quarantine(const std::string& path, const char* why) {
+    std::error_code ec;
+    std::string target;
+    for (int n = 1; n < 10000; ++n) {
+        target = path + ".corrupt-" + std::to_string(n);
+        if (!fs::exists(target, ec)) break;
+    }
+    fs::rename(path, target, ec);
+    if (ec) {
+        ZV_LOG_ERROR("store: %s is unreadable (%s) and could not be moved aside: %s", path.c_str(), why,
+                     ec.message().c_str());
+        return;
+    }
+    // The journal files belong to the bad file; keep the log beside its copy.
+    fs::rename(path + "-wal", target + "-wal", ec);
+    fs::remove(path + "-shm", ec);
+    quarantined_.push_back(target);
+    ZV_LOG_WARN("store: %s is unreadable (%s); moved it to %s and starting from defaults", path.c_str(), why,
+                target.c_str());
+}
+
+bool Store::open(const std::string& path) {
+    close();
+    path_ = path;
+    inMemory_ = false;
+    std::error_code ec;
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+
+    if (!openFile(path)) {
+        bool present = fs::exists(path, ec) || fs::is_symlink(path, ec);
+        if (present && (isCorruption(lastErrorCode_) || (lastErrorCode_ & 0xff) == SQLITE_CANTOPEN ||
+                        (lastErrorCode_ & 0xff) == SQLITE_IOERR)) {
+            std::string why = lastError_;
+            quarantine(path, why.c_str());
+            if (openFile(path)) return true;
+        }
+        ZV_LOG_ERROR("store: cannot use %s (%s); settings are kept in memory only this run", path.c_str(),
+                     lastError_.c_str());
+        openInMemory();
+        path_ = path;
+        return false;
+    }
+    return true;
+}
+
+void Store::ensureOpen() {
+    if (db_) return;
+    open(FileUtils::getInstance()->getWritablePath() + kFileName);
+}
+
+std::optional<Value> Store::readStored(const std::string& key) {
+    ensureOpen();
+    Statement stmt(db_, "SELECT type, value FROM entries WHERE key = ?1");
+    if (!stmt) {
+        ZV_LOG_WARN("store: cannot read \"%s\": %s", key.c_str(), db_ ? sqlite3_errmsg(db_) : "closed");
+        return std::nullopt;
+    }
+    sqlite3_bind_text(stmt.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) return columnValue(stmt.get(), 0, 1);
+    if (rc != SQLITE_DONE) ZV_LOG_WARN("store: cannot read \"%s\": %s", key.c_str(), sqlite3_errmsg(db_));
+    return std::nullopt;
+}
 
 Value Store::getValueForKey(const std::string& key) {
     auto it = pending_.find(key);
-    if (it == pending_.end() || it->second.erased) return Value::Null;
-    return it->second.value;
+    if (it != pending_.end()) return it->second.erased ? Value::Null : it->second.value;
+    std::optional<Value> v = readStored(key);
+    return v ? *v : Value::Null;
 }
+
 bool Store::getBoolForKey(const std::string& key, bool d) {
     Value v = getValueForKey(key);
     return v.isNull() ? d : v.asBool();
@@ -62,24 +301,89 @@ std::string Store::getStringForKey(const std::string& key, const std::string& d)
     return v.isNull() ? d : v.asString();
 }
 
-void Store::put(const std::string& key, Value value) { pending_[key] = Pending{false, std::move(value)}; }
+void Store::put(const std::string& key, Value value) {
+    ensureOpen();
+    pending_[key] = Pending{false, std::move(value)};
+}
+
 void Store::setBoolForKey(const std::string& key, bool v) { put(key, Value(v)); }
 void Store::setIntegerForKey(const std::string& key, int v) { put(key, Value(v)); }
 void Store::setInteger64ForKey(const std::string& key, int64_t v) { put(key, Value(v)); }
 void Store::setFloatForKey(const std::string& key, float v) { put(key, Value(v)); }
 void Store::setDoubleForKey(const std::string& key, double v) { put(key, Value(v)); }
 void Store::setStringForKey(const std::string& key, const std::string& v) { put(key, Value(v)); }
+
 bool Store::setValueForKey(const std::string& key, const Value& v) {
-    put(key, v);
+    switch (v.getType()) {
+        case Value::Type::Null: deleteKey(key); return true;
+        case Value::Type::Vector:
+        case Value::Type::Map:
+            ZV_LOG_WARN("store: \"%s\" not set: a %s cannot be stored", key.c_str(), Value::typeName(v.getType()));
+            return false;
+        default: put(key, v); return true;
+    }
+}
+
+bool Store::hasKey(const std::string& key) { return !getValueForKey(key).isNull(); }
+
+void Store::deleteKey(const std::string& key) {
+    ensureOpen();
+    pending_[key] = Pending{true, {}};
+}
+
+bool Store::flush() {
+    if (pending_.empty()) return true;
+    ensureOpen();
+    if (!db_) return false;
+    auto fail = [&](const char* what) {
+        ZV_LOG_WARN("store: flush failed (%s): %s; %zu change(s) kept for the next flush", what,
+                    sqlite3_errmsg(db_), pending_.size());
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    // IMMEDIATE takes the write lock up front, so two processes wait for each other
+    // (busy timeout) instead of failing halfway through.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
+    {
+        Statement upsert(db_,
+                         "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+        Statement remove(db_, "DELETE FROM entries WHERE key = ?1");
+        if (!upsert || !remove) return fail("prepare");
+        for (const auto& [key, change] : pending_) {
+            sqlite3_stmt* stmt = change.erased ? remove.get() : upsert.get();
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (!change.erased) bindValue(stmt, change.value);
+            if (sqlite3_step(stmt) != SQLITE_DONE) return fail("write");
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
+    pending_.clear();
     return true;
 }
-bool Store::hasKey(const std::string& key) { return !getValueForKey(key).isNull(); }
-void Store::deleteKey(const std::string& key) { pending_[key] = Pending{true, {}}; }
-bool Store::flush() { return true; }
+
 ValueMap Store::allEntries() {
+    ensureOpen();
     ValueMap out;
-    for (auto& [k, p] : pending_)
-        if (!p.erased) out[k] = p.value;
+    Statement stmt(db_, "SELECT key, type, value FROM entries");
+    if (stmt) {
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            const unsigned char* k = sqlite3_column_text(stmt.get(), 0);
+            int n = sqlite3_column_bytes(stmt.get(), 0);
+            out[std::string(k ? reinterpret_cast<const char*>(k) : "", static_cast<size_t>(n))] =
+                columnValue(stmt.get(), 1, 2);
+        }
+        if (rc != SQLITE_DONE) ZV_LOG_WARN("store: listing stopped early: %s", sqlite3_errmsg(db_));
+    }
+    for (const auto& [key, change] : pending_) {
+        if (change.erased)
+            out.erase(key);
+        else
+            out[key] = change.value;
+    }
     return out;
 }
 

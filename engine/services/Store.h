@@ -97,6 +97,8 @@ private:
     std::string path_;
     std::map<std::string, Pending> pending_;
     std::vector<std::string> quarantined_;
+    std::string lastError_;
+    int lastErrorCode_ = 0;
 };
 
 }  // namespace zv
