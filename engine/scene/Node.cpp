@@ -44,6 +44,10 @@ Node::~Node() {
     Director* d = Director::getInstance();
     d->getScheduler()->unscheduleAllForTarget(this);
     d->getEventDispatcher()->removeEventListenersForTarget(this);
+    // Forget our pauses: a later node at this address must not start paused.
+    d->getScheduler()->resumeTarget(this);
+    d->getActionManager()->resumeTarget(this);
+    d->getEventDispatcher()->resumeEventListenersForTarget(this);
     for (Node* child : children_) {
         child->setParent(nullptr);
         child->release();
