@@ -49,6 +49,7 @@ struct HostRecord {
     double t = 0;
     std::string call;
     std::vector<std::string> args;
+    std::string result;  // a question's answer ("true"/"false"); empty otherwise
 };
 
 // The one door to the host. Static, main thread only (callbacks are posted to it).
@@ -73,7 +74,8 @@ public:
     static bool showApplovinRewardAd();
 
     // The record of calls and callbacks since start (or the last clearRecords).
-    static void record(const std::string& call, std::vector<std::string> args = {});
+    static void record(const std::string& call, std::vector<std::string> args = {},
+                       std::string result = {});
     static std::vector<HostRecord> records();
     static void clearRecords();
 };

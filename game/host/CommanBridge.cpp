@@ -1,0 +1,115 @@
+#include "game/host/CommanBridge.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Store.h"
+#include "engine/services/System.h"
+#include "game/ads/AdNetwork.h"
+#include "game/core/Globals.h"
+#include "game/core/StoreKeys.h"
+#include "game/host/HostActivity.h"
+#include "game/host/HostSettings.h"
+
+namespace {
+
+constexpr float kReviewFlagDelay = 0.3f;
+constexpr const char* kRatePopupName = "RatePopup";
+
+// Percent-encodes everything but the unreserved characters (and '@' in an address).
+std::string percentEncode(const std::string& text, bool keepAt) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '-' || c == '.' || c == '_' || c == '~' || (keepAt && c == '@');
+        if (keep) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+CommanBridge* CommanBridge::getInstance() {
+    static CommanBridge* instance = [] {
+        auto* bridge = new CommanBridge();  // lives for the process, never in a scene
+        bridge->init();
+        return bridge;
+    }();
+    return instance;
+}
+
+void CommanBridge::initAdPlugins() { AdNetwork::getInstance()->initAdPlugins(); }
+
+void CommanBridge::loadAdPlugins() { AdNetwork::getInstance()->loadAdPlugins(); }
+
+void CommanBridge::showExitDialog() { Host::showExitPop(); }
+
+void CommanBridge::showLoadingBar() { Host::showLoadingBar(); }
+
+void CommanBridge::openShareSheet(const char* path) {
+    if (!path || !*path) {
+        zv::logAt(zv::LogLevel::Warn, "share: no picture path given; nothing shared");
+        return;
+    }
+    Host::sharePhoto(path);
+}
+
+bool CommanBridge::isInternetConnected() { return Host::isConnected(); }
+
+void CommanBridge::showMoreApps() {
+    if (isInternetConnected())
+        zv::System::openURL(host_settings::kDeveloperPage);
+    else
+        Host::showNetworkErrorMessage();
+}
+
+std::string CommanBridge::contactMailURL() {
+    std::string subject = std::string(host_settings::kDisplayName) + " Review ";
+    return "mailto:" + percentEncode(host_settings::kSupportEmail, true) +
+           "?cc=&subject=" + percentEncode(subject, false) +
+           "&body=" + percentEncode("Write us your valuable review", false);
+}
+
+void CommanBridge::giveRate() {
+    if (zv::System::openURL(host_settings::kStorePage)) reviewDone();
+}
+
+void CommanBridge::contactUs() {
+    if (zv::System::openURL(contactMailURL()) || zv::System::openURL(host_settings::kStorePage))
+        reviewDone();
+}
+
+void CommanBridge::Remove_ReviewPopUP() {
+    // The flag outlives the popup a little, so the tap that closed it does not
+    // reach the screen below.
+    zv::Director::getInstance()->getScheduler()->scheduleOnce(
+        [](float) { isReviewRunning = false; }, this, kReviewFlagDelay, false, "Remove_ReviewPopUP");
+    removeRatePopup();
+}
+
+void CommanBridge::reviewDone() {
+    Remove_ReviewPopUP();
+    auto* store = zv::Store::getInstance();
+    store->setIntegerForKey(Keys::isReviewCancle, 1);
+    store->flush();
+}
+
+void CommanBridge::removeRatePopup() {
+    if (auto* scene = zv::Director::getInstance()->getRunningScene())
+        scene->removeChildByName(kRatePopupName, true);
+}
+
+// Stand-in until the rate popup defines the real body (game/menus): a weak
+// definition, so the menus' one replaces it. The game binary links the game
+// library whole, so the replacement is always the one linked.
+__attribute__((weak)) void CommanBridge::showReviewPopUp() {
+    zv::logAt(zv::LogLevel::Info, "rate popup: not available in this build");
+}

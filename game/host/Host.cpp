@@ -1,0 +1,82 @@
+#include <mutex>
+
+#include "engine/director/Director.h"
+#include "game/host/HostActivity.h"
+
+namespace {
+
+struct HostState {
+    std::mutex mutex;  // records may be written from a host thread
+    std::unique_ptr<HostActivity> host;
+    std::vector<HostRecord> records;
+};
+
+HostState& state() {
+    static HostState* s = new HostState();  // lives for the process
+    return *s;
+}
+
+double now() { return zv::Director::getInstance()->getTotalTime(); }
+
+// A question is recorded once it is answered, with its answer.
+bool recordAnswer(const char* call, bool answer) {
+    Host::record(call, {}, answer ? "true" : "false");
+    return answer;
+}
+
+}  // namespace
+
+void Host::install(std::unique_ptr<HostActivity> host) { state().host = std::move(host); }
+
+HostActivity* Host::installed() { return state().host.get(); }
+
+void Host::record(const std::string& call, std::vector<std::string> args, std::string result) {
+    HostRecord rec{now(), call, std::move(args), std::move(result)};
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().records.push_back(std::move(rec));
+}
+
+std::vector<HostRecord> Host::records() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().records;
+}
+
+void Host::clearRecords() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().records.clear();
+}
+
+// A void call is recorded before it reaches the host; callbacks are posted to
+// the next frame, so they always follow their call in the record.
+#define ZV_HOST_VOID(method)                      \
+    void Host::method() {                         \
+        record(#method);                          \
+        if (auto* h = installed()) h->method();   \
+    }
+#define ZV_HOST_BOOL(method)                                  \
+    bool Host::method() {                                     \
+        bool answer = false;                                  \
+        if (auto* h = installed()) answer = h->method();      \
+        return recordAnswer(#method, answer);                 \
+    }
+
+ZV_HOST_VOID(showExitPop)
+ZV_HOST_VOID(showLoadingBar)
+ZV_HOST_VOID(showNetworkErrorMessage)
+ZV_HOST_VOID(startAppBannerLoad)
+ZV_HOST_VOID(startAppBannerUnLoad)
+ZV_HOST_VOID(appLovinBannerLoad)
+ZV_HOST_VOID(appLovinBannerUnLoad)
+ZV_HOST_BOOL(isConnected)
+ZV_HOST_BOOL(showStartAppFullAd)
+ZV_HOST_BOOL(showApplovinFullAd)
+ZV_HOST_BOOL(showStartAppRewardAd)
+ZV_HOST_BOOL(showApplovinRewardAd)
+
+#undef ZV_HOST_VOID
+#undef ZV_HOST_BOOL
+
+void Host::sharePhoto(const std::string& path) {
+    record("sharePhoto", {path});
+    if (auto* h = installed()) h->sharePhoto(path);
+}
