@@ -16,5 +16,7 @@ bool readBytes(const std::string& fullPath, std::vector<uint8_t>& out);
 std::string writablePathFor(const std::string& name);
 // Adds a written file to the record the automation dump lists.
 void recordWritten(const std::string& name);
+// Adds a name to the files' record of assets asked for and not found.
+void recordMissing(const std::string& name);
 
 }  // namespace zv::assets

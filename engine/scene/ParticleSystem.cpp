@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/TextureCache.h"
 
 namespace zv {
@@ -205,5 +207,86 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& m, uint8_t 
 }  // namespace zv
 
 namespace zv {
-bool ParticleSystem::loadDefinition(const std::string&, ParticleDefinition&) { return false; }
+
+namespace {
+float num(const ValueMap& m, const char* key, float fallback) {
+    auto it = m.find(key);
+    if (it == m.end()) return fallback;
+    switch (it->second.getType()) {
+        case Value::Type::Integer:
+        case Value::Type::Float:
+        case Value::Type::Double:
+        case Value::Type::String:
+        case Value::Type::Bool: {
+            const float v = it->second.asFloat();
+            return std::isfinite(v) ? v : fallback;
+        }
+        default:
+            return fallback;
+    }
+}
+
+Color4F colour(const ValueMap& m, const char* key, const Color4F& fallback) {
+    auto it = m.find(key);
+    if (it == m.end() || it->second.getType() != Value::Type::Vector) return fallback;
+    const ValueVector& v = it->second.asValueVector();
+    if (v.size() < 4) return fallback;
+    float c[4];
+    for (int i = 0; i < 4; ++i) {
+        c[i] = v[size_t(i)].asFloat();
+        if (!std::isfinite(c[i])) c[i] = 0.f;
+    }
+    return Color4F{c[0], c[1], c[2], c[3]};
+}
+}  // namespace
+
+bool ParticleSystem::loadDefinition(const std::string& plistName, ParticleDefinition& d) {
+    d = ParticleDefinition();
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(plistName);
+    if (path.empty()) {
+        if (!TextureCache::getInstance().isMissing(plistName))
+            ZV_LOG_WARN("ParticleSystem: definition \"%s\" not found", plistName.c_str());
+        TextureCache::getInstance().noteMissing(plistName);
+        return false;
+    }
+    const ValueMap m = files->getValueMapFromFile(path);
+    if (m.empty()) {
+        ZV_LOG_WARN("ParticleSystem: definition \"%s\" is empty or malformed", plistName.c_str());
+        return false;
+    }
+    auto it = m.find("textureFileName");
+    if (it != m.end() && it->second.getType() == Value::Type::String) d.textureFileName = it->second.asString();
+    d.maxParticles = int(std::clamp(num(m, "maxParticles", 100.f), 0.f, 10000.f));
+    d.duration = num(m, "duration", -1.f);
+    d.life = num(m, "life", 1.f);
+    d.lifeVariance = num(m, "lifeVariance", 0.f);
+    d.emissionRate = num(m, "emissionRate", -1.f);
+    d.speed = num(m, "speed", 100.f);
+    d.speedVariance = num(m, "speedVariance", 0.f);
+    d.angle = num(m, "angle", 90.f);
+    d.angleVariance = num(m, "angleVariance", 0.f);
+    d.gravity = Vec2(num(m, "gravityX", 0.f), num(m, "gravityY", 0.f));
+    d.radialAccel = num(m, "radialAccel", 0.f);
+    d.radialAccelVariance = num(m, "radialAccelVariance", 0.f);
+    d.tangentialAccel = num(m, "tangentialAccel", 0.f);
+    d.tangentialAccelVariance = num(m, "tangentialAccelVariance", 0.f);
+    d.positionVariance = Vec2(num(m, "positionVarianceX", 0.f), num(m, "positionVarianceY", 0.f));
+    d.startSize = num(m, "startSize", 16.f);
+    d.startSizeVariance = num(m, "startSizeVariance", 0.f);
+    d.endSize = num(m, "endSize", -1.f);
+    d.endSizeVariance = num(m, "endSizeVariance", 0.f);
+    d.startSpin = num(m, "startSpin", 0.f);
+    d.startSpinVariance = num(m, "startSpinVariance", 0.f);
+    d.endSpin = num(m, "endSpin", 0.f);
+    d.endSpinVariance = num(m, "endSpinVariance", 0.f);
+    d.startColor = colour(m, "startColor", d.startColor);
+    d.startColorVariance = colour(m, "startColorVariance", d.startColorVariance);
+    d.endColor = colour(m, "endColor", d.endColor);
+    d.endColorVariance = colour(m, "endColorVariance", d.endColorVariance);
+    it = m.find("blendAdditive");
+    if (it != m.end()) d.blendAdditive = it->second.asBool();
+    return true;
+}
+
 }  // namespace zv

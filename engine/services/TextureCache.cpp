@@ -140,7 +140,8 @@ Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
             return it->second.get();
         }
         Image image;
-        if (image.initWithImageFile(path)) {
+        std::vector<uint8_t> bytes;
+        if (assets::readBytes(path, bytes) && image.initWithImageData(bytes.data(), bytes.size())) {
             Texture2D* t = pack(image.premultipliedData(), image.getWidth(), image.getHeight(), name);
             textures_[path] = t;
             if (found) *found = true;
@@ -150,6 +151,7 @@ Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
     if (found) *found = false;
     if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) {
         missing_.push_back(name);
+        assets::recordMissing(name);
         ZV_LOG_WARN("TextureCache: picture \"%s\" %s; showing the placeholder", name.c_str(),
                     path.empty() ? "not found" : "cannot be decoded");
     }
@@ -170,6 +172,12 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
         if (!path.empty()) it = textures_.find(path);
     }
     return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::noteMissing(const std::string& name) {
+    if (std::find(missing_.begin(), missing_.end(), name) != missing_.end()) return;
+    missing_.push_back(name);
+    assets::recordMissing(name);
 }
 
 bool TextureCache::isMissing(const std::string& name) const {

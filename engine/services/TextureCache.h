@@ -39,6 +39,8 @@ public:
     // Names asked for and not found, in first-asked order, each once.
     const std::vector<std::string>& getMissingNames() const { return missing_; }
     void clearMissingNames() { missing_.clear(); }
+    // Lists another asset that was asked for and not found (particle files), once.
+    void noteMissing(const std::string& name);
 
     // The shared pictures the engine makes itself.
     Texture2D* getPlaceholder();
