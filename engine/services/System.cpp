@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/base/Log.h"
+
 namespace zv {
 
 namespace {
@@ -29,8 +31,24 @@ double now() {
     return s.now ? s.now() : 0.0;
 }
 
+// Control characters of a URL or message are shown escaped so one call stays one log line.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02x", u);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void logLine(const char* what, const std::string& text) {
-    std::fprintf(stderr, "[system] %s: %s\n", what, text.c_str());
+    ZV_LOG_INFO("system: %s: %s", what, printable(text).c_str());
 }
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {

@@ -149,6 +149,9 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string>& args) {
         } else if (arg == "--demo") {
             if (!noValue()) return fail("--demo takes no value");
             o.demo = true;
+        } else if (arg == "--showcase") {
+            if (!noValue()) return fail("--showcase takes no value");
+            o.showcase = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
@@ -208,6 +211,7 @@ std::string launchUsage() {
            "                        admob=fill,unity=none,applovin=fail,startapp=fill\n"
            "  --offline             report no network\n"
            "  --demo                play an automatic run and save pictures of it\n"
+           "  --showcase            run the engine showcase instead of the game\n"
            "  --help, --version\n"
            "Script commands: wait S, tap X Y, down/move/up X Y, drag X1 Y1 X2 Y2 S, back,\n"
            "background, foreground, store KEY TYPE VALUE, shot FILE.png, dump FILE.json|-, quit\n";

@@ -36,6 +36,7 @@ struct LaunchOptions {
     std::map<std::string, AdFill> ads;  // every network present; default Fill
     bool offline = false;
     bool demo = false;
+    bool showcase = false;  // run the engine showcase instead of the game
     bool help = false;
     bool version = false;
 

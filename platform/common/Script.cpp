@@ -171,13 +171,14 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
         }
     } else if (name == "shot") {
         c.kind = ScriptCommand::Kind::Shot;
-        if (words.size() != 2) return fail("expected \"shot FILE.png\"");
-        c.path = words[1];
+        // The path is the rest of the line, so folders with spaces work.
+        c.path = restAfterWords(body, 1);
+        if (c.path.empty()) return fail("expected \"shot FILE.png\"");
         if (!endsWithPng(c.path)) return fail("a shot is saved as a .png file");
     } else if (name == "dump") {
         c.kind = ScriptCommand::Kind::Dump;
-        if (words.size() != 2) return fail("expected \"dump FILE.json\" or \"dump -\"");
-        c.path = words[1];
+        c.path = restAfterWords(body, 1);
+        if (c.path.empty()) return fail("expected \"dump FILE.json\" or \"dump -\"");
     } else {
         return fail("unknown command \"" + name + "\"");
     }

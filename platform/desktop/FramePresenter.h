@@ -22,9 +22,10 @@ public:
     // Draws the frame into the window's default framebuffer of the given size.
     void present(int windowWidth, int windowHeight);
     unsigned framebuffer() const { return fbo_; }
+    // Frees the GL objects (the context must still be current).
+    void release();
 
 private:
-    void release();
 
     int width_ = 0, height_ = 0;
     unsigned fbo_ = 0, colour_ = 0, depthStencil_ = 0, depth_ = 0, stencil_ = 0;

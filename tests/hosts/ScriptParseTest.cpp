@@ -29,6 +29,8 @@ TEST(ScriptParse, EveryCommandParses) {
         {"shot out/a.PNG", Kind::Shot, 0, 0, 0, 0, 0, "out/a.PNG"},
         {"dump state.json", Kind::Dump, 0, 0, 0, 0, 0, "state.json"},
         {"dump -", Kind::Dump, 0, 0, 0, 0, 0, "-"},
+        {"dump /tmp/my folder/state.json  # later", Kind::Dump, 0, 0, 0, 0, 0, "/tmp/my folder/state.json"},
+        {"shot my shots/a.png", Kind::Shot, 0, 0, 0, 0, 0, "my shots/a.png"},
         {"quit # and a comment", Kind::Quit, 0, 0, 0, 0, 0, ""},
         {"tap 1 2\r", Kind::Tap, 1, 2, 0, 0, 0, ""},
     };
@@ -83,7 +85,7 @@ TEST(ScriptParse, BadLinesNameTheLineAndItsText) {
         "jump 1 2",           "tap 1",          "tap 1 2 3",        "tap x 2",     "tap 0x10 2",
         "tap inf 2",          "tap nan 2",      "wait",             "wait -1",     "wait soon",
         "drag 1 2 3 4",       "drag 1 2 3 4 -1", "back now",        "quit 1",      "shot",
-        "shot picture.jpg",   "shot .png",      "dump",             "dump a b",    "store k",
+        "shot picture.jpg",   "shot .png",      "dump",             "dump   ",    "store k",
         "store k int",        "store k int 1.5", "store k int 99999999999", "store k bool yes",
         "store k float abc",  "store k date 1", "TAP 1 2",
     };

@@ -1,0 +1,174 @@
+// The real game binary driven by input scripts, as a tool or a person would.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "BinaryFixture.h"
+
+using nlohmann::json;
+using namespace zvtest;
+
+namespace {
+
+json readJson(const std::string& path) {
+    std::string text = readFile(path);
+    EXPECT_FALSE(text.empty()) << path;
+    return json::parse(text);
+}
+
+bool playedSound(const json& state, const std::string& file) {
+    for (const auto& s : state["sounds"])
+        if (s["file"] == file) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(BinaryScript, ATapInAScriptFileReachesTheButton) {
+    TempDir dir("tap");
+    // First run: where is the button?
+    writeFile(dir / "look.txt", "wait 0.5\ndump " + (dir / "before.json") + "\n");
+    RunResult look = run(showcaseArgs(dir / "data", {"--script", dir / "look.txt"}));
+    ASSERT_EQ(look.exitCode, 0) << look.err;
+    json before = readJson(dir / "before.json");
+    EXPECT_EQ(before["scene"], "Showcase");
+    const json* button = findNode(before["nodes"], "name", "showcase_button");
+    ASSERT_NE(button, nullptr) << before.dump();
+    EXPECT_EQ((*button)["tag"], 0);
+    const json* marker = findNode(before["nodes"], "name", "tapped_marker");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FALSE((*marker)["shown"]);
+    EXPECT_FALSE(playedSound(before, "tap button.mp3"));
+
+    // Second run: tap its centre.
+    writeFile(dir / "tap.txt", "wait 0.5\n" + tapLine(*button) + "wait 0.5\ndump " + (dir / "after.json") + "\n");
+    RunResult tap = run(showcaseArgs(dir / "data", {"--script", dir / "tap.txt"}));
+    ASSERT_EQ(tap.exitCode, 0) << tap.err;
+    json after = readJson(dir / "after.json");
+    const json* tapped = findNode(after["nodes"], "name", "showcase_button");
+    ASSERT_NE(tapped, nullptr);
+    EXPECT_EQ((*tapped)["tag"], 1);
+    EXPECT_TRUE((*findNode(after["nodes"], "name", "tapped_marker"))["shown"]);
+    EXPECT_TRUE(playedSound(after, "tap button.mp3")) << after["sounds"].dump();
+    EXPECT_EQ(after["store"]["showcase_taps"], 1);
+    // 0.5 s, one frame of the tap, 0.5 s.
+    EXPECT_NEAR(after["time"].get<double>(), 61.0 / 60.0, 1e-4);
+}
+
+TEST(BinaryScript, StandardInputIsReadLineByLineAndDumpsComeBackAsLines) {
+    TempDir dir("pipe");
+    Child game;
+    ASSERT_TRUE(game.start(showcaseArgs(dir / "data", {"--script", "-"})));
+    std::string line;
+    ASSERT_TRUE(game.write("wait 0.25\ndump -\n"));
+    ASSERT_TRUE(game.readLine(line, 30000)) << game.errSoFar();
+    json first = json::parse(line);
+    EXPECT_NEAR(first["time"].get<double>(), 0.25, 1e-4);
+    const json* button = findNode(first["nodes"], "name", "showcase_button");
+    ASSERT_NE(button, nullptr);
+
+    // The driver answers what it read: tap the button it found.
+    ASSERT_TRUE(game.write(tapLine(*button) + "dump -\n"));
+    ASSERT_TRUE(game.readLine(line, 30000)) << game.errSoFar();
+    json second = json::parse(line);
+    EXPECT_EQ((*findNode(second["nodes"], "name", "showcase_button"))["tag"], 1);
+    EXPECT_EQ(second["store"]["showcase_taps"], 1);
+    ASSERT_TRUE(playedSound(second, "tap button.mp3"));
+
+    ASSERT_TRUE(game.write("quit\n"));
+    RunResult end = game.finish(30000);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+TEST(BinaryScript, TheDumpHasEverySectionInTheContractOrder) {
+    TempDir dir("sections");
+    RunResult r = run(showcaseArgs(dir / "data", {"--script", "-"}), "store note string hello world\ndump -\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json state = json::parse(r.out);
+    std::vector<std::string> keys;
+    for (auto it = state.begin(); it != state.end(); ++it) keys.push_back(it.key());
+    // nlohmann sorts keys; the raw text keeps ours: check the order there.
+    const char* order[] = {"\"time\"",  "\"scene\"",    "\"metrics\"", "\"globals\"", "\"store\"",
+                           "\"volumes\"", "\"music\"",  "\"sounds\"",  "\"host\"",    "\"messages\"",
+                           "\"files\"", "\"missing\"",  "\"nodes\""};
+    size_t at = 0;
+    for (const char* key : order) {
+        size_t found = r.out.find(key, at);
+        ASSERT_NE(found, std::string::npos) << key << " missing or out of order";
+        at = found;
+    }
+    EXPECT_EQ(state["store"]["note"], "hello world");
+    EXPECT_TRUE(state["volumes"].contains("music"));
+    EXPECT_TRUE(state["volumes"].contains("effects"));
+    EXPECT_TRUE(state["music"].contains("playing"));
+    const json& root = state["nodes"];
+    for (const char* field : {"type", "name", "tag", "picture", "z", "visible", "shown", "opacity", "pos", "box",
+                              "scale", "rotation", "children"})
+        EXPECT_TRUE(root.contains(field)) << field;
+}
+
+TEST(BinaryScript, BadArgumentsExitWithStatusTwoAndStartNothing) {
+    TempDir dir("badarg");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"}, {"--device", "12"}, {"--date", "2024-02-30"}, {"--ads", "admob=sometimes"}, {"--seed"},
+    };
+    for (const auto& extra : cases) {
+        std::vector<std::string> args = {gameBinary(), "--headless", "--data-dir", dir / "data"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << extra[0];
+        EXPECT_NE(r.err.find(extra[0]), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "the game started for " << extra[0];
+    }
+}
+
+TEST(BinaryScript, ABadScriptLineExitsWithStatusTwoNamingTheLine) {
+    TempDir dir("badline");
+    // A file is checked before the game starts: nothing of it runs.
+    writeFile(dir / "bad.txt", "wait 1\ntap 10 10\nfly away\nquit\n");
+    RunResult file = run(showcaseArgs(dir / "data", {"--script", dir / "bad.txt"}));
+    EXPECT_EQ(file.exitCode, 2);
+    EXPECT_NE(file.err.find("line 3"), std::string::npos) << file.err;
+    EXPECT_NE(file.err.find("fly away"), std::string::npos) << file.err;
+
+    // Standard input runs what came before the bad line.
+    RunResult piped = run(showcaseArgs(dir / "data2", {"--script", "-"}), "dump -\nwait 0.1\ntap 1\ndump -\n");
+    EXPECT_EQ(piped.exitCode, 2);
+    EXPECT_NE(piped.err.find("line 3"), std::string::npos) << piped.err;
+    EXPECT_NE(piped.err.find("tap 1"), std::string::npos) << piped.err;
+    EXPECT_EQ(std::count(piped.out.begin(), piped.out.end(), '\n'), 1) << piped.out;
+
+    RunResult missing = run(showcaseArgs(dir / "data3", {"--script", dir / "no-such-script.txt"}));
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("no-such-script.txt"), std::string::npos) << missing.err;
+}
+
+TEST(BinaryScript, SameSeedDateAndScriptGiveIdenticalDumpsAndPictures) {
+    TempDir dir("repeat");
+    std::string outputs[2][2];
+    for (int run_ = 0; run_ < 2; ++run_) {
+        std::string tag = std::to_string(run_);
+        std::string script = "wait 0.3\ntap 320 300\ndrag 100 100 500 900 0.25\nwait 0.4\nshot " +
+                             (dir / ("shot" + tag + ".png")) + "\ndump " + (dir / ("dump" + tag + ".json")) + "\n";
+        writeFile(dir / ("s" + tag + ".txt"), script);
+        RunResult r = run(showcaseArgs(dir / ("data" + tag), {"--script", dir / ("s" + tag + ".txt")}));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        outputs[run_][0] = readFile(dir / ("dump" + tag + ".json"));
+        outputs[run_][1] = readFile(dir / ("shot" + tag + ".png"));
+    }
+    ASSERT_FALSE(outputs[0][0].empty());
+    ASSERT_GT(outputs[0][1].size(), 100u);
+    EXPECT_EQ(outputs[0][0], outputs[1][0]);
+    EXPECT_TRUE(outputs[0][1] == outputs[1][1]) << "screenshots differ";
+}
+
+TEST(BinaryScript, HelpAndVersionPrintAndExitZero) {
+    RunResult help = run({gameBinary(), "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    EXPECT_NE(help.out.find("--script"), std::string::npos);
+    RunResult version = run({gameBinary(), "--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("zuvirazov ", 0), 0u) << version.out;
+}
