@@ -16,11 +16,8 @@
 #include "game/core/Globals.h"
 #include "game/core/RecipeScenes.h"
 #include "game/core/StoreKeys.h"
-
-#if __has_include("game/menus/SettingPanel.h")
 #include "game/menus/SettingPanel.h"
-#define ZV_HAVE_SETTING_PANEL 1
-#endif
+
 
 // --- layout notation --------------------------------------------------------------
 
@@ -108,13 +105,8 @@ bool RecipeSceneLayer::init() {
         }
     }
 
-#ifdef ZV_HAVE_SETTING_PANEL
-    if (SettingPanel* panel = SettingPanel::create()) {
-        panel->setPosition(RecipeFrameLayout::kSettingsX * sx(), RecipeFrameLayout::kSettingsY * ry() + d());
-        addChild(panel, RecipeFrameLayout::kSettingsZ);
-        settingPanel_ = panel;
-    }
-#endif
+    // z 100 at (−330·sx, 570·ry + d).
+    settingPanel_ = SettingPanel::addTo(this);
 
     if (spec_.nextButton) {
         nextButton_ = zv::Sprite::create("Next_btn.png");

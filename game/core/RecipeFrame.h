@@ -86,8 +86,6 @@ struct RecipeFrameLayout {
     static constexpr float kNextDelay = 0.5f;             // press → next_View
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr int kParticleGlobalZ = 2000;
-    static constexpr int kSettingsZ = 100;
-    static constexpr float kSettingsX = -330, kSettingsY = 570;  // (−330·sx, 570·ry + d)
     static constexpr float kSoundGuard = 1.0f;
     static constexpr float kTapDistance = 10.f;
 };
