@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ServicesTestSupport.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Store.h"
+
+using zv::Store;
+using zv::Value;
+using zvtest::TempDir;
+
+namespace {
+
+void writeEveryType(Store& s) {
+    s.setBoolForKey("isMusicOn", true);
+    s.setBoolForKey("isSoundOn", false);
+    s.setIntegerForKey("Total_Score", -42);
+    s.setInteger64ForKey("big", int64_t{1} << 40);
+    s.setFloatForKey("AdScaleRatio", 0.85f);
+    s.setDoubleForKey("precise", 0.1 + 0.2);
+    s.setStringForKey("nextSpinTime", "1734567890123");
+    s.setStringForKey("empty", "");
+    s.flush();
+}
+
+void expectEveryType(Store& s) {
+    zv::ValueMap all = s.allEntries();
+    EXPECT_EQ(all.size(), 8u);
+    EXPECT_EQ(all["isMusicOn"], Value(true));
+    EXPECT_EQ(all["isSoundOn"], Value(false));
+    EXPECT_EQ(all["Total_Score"], Value(-42));
+    EXPECT_EQ(all["big"], Value(int64_t{1} << 40));
+    EXPECT_EQ(all["AdScaleRatio"], Value(0.85f));
+    EXPECT_EQ(all["AdScaleRatio"].getType(), Value::Type::Float);
+    EXPECT_EQ(all["precise"], Value(0.1 + 0.2));
+    EXPECT_EQ(all["nextSpinTime"], Value("1734567890123"));
+    EXPECT_EQ(all["empty"], Value(""));
+    EXPECT_EQ(s.getFloatForKey("AdScaleRatio"), 0.85f);
+}
+
+TEST(Store, ValuesKeepTheirTypeAcrossCloseAndReopen) {
+    TempDir dir;
+    std::string path = dir.file("store.sqlite");
+    {
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        writeEveryType(s);
+    }
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    expectEveryType(s);
+}
+
+TEST(Store, CloseFlushesAndUnflushedWritesAreReadable) {
+    TempDir dir;
+    std::string path = dir.file("store.sqlite");
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    s.setIntegerForKey("Coin_Total", 5);
+    EXPECT_EQ(s.getIntegerForKey("Coin_Total"), 5);  // the writer sees its own change
+
+    Store other;
+    ASSERT_TRUE(other.open(path));
+    EXPECT_FALSE(other.hasKey("Coin_Total"));  // not committed yet
+    s.close();
+    EXPECT_EQ(other.getIntegerForKey("Coin_Total"), 5);
+}
+
+TEST(Store, DeleteAndMissingKeysReadAsDefaults) {
+    Store s;
+    s.openInMemory();
+    EXPECT_FALSE(s.getBoolForKey("Choco_Ad_3"));
+    EXPECT_EQ(s.getIntegerForKey("nothing"), 0);
+    EXPECT_EQ(s.getIntegerForKey("nothing", 25), 25);
+    EXPECT_EQ(s.getStringForKey("nothing"), "");
+    EXPECT_EQ(s.getFloatForKey("nothing", 1.5f), 1.5f);
+    s.setBoolForKey("Choco_Ad_3", true);
+    s.flush();
+    EXPECT_TRUE(s.hasKey("Choco_Ad_3"));
+    s.deleteKey("Choco_Ad_3");
+    EXPECT_FALSE(s.hasKey("Choco_Ad_3"));
+    s.flush();
+    EXPECT_TRUE(s.allEntries().empty());
+    EXPECT_TRUE(s.getBoolForKey("Choco_Ad_3", true));
+}
+
+TEST(Store, ReadingWithAnotherTypeConverts) {
+    Store s;
+    s.openInMemory();
+    s.setStringForKey("s7", "7");
+    s.setStringForKey("s2.5", "2.5");
+    s.setStringForKey("word", "abc");
+    s.setStringForKey("true", "true");
+    s.setIntegerForKey("i7", 7);
+    s.setIntegerForKey("i0", 0);
+    s.setBoolForKey("b", true);
+    s.setFloatForKey("f", 2.5f);
+    s.flush();
+    struct Row {
+        const char* key;
+        bool b;
+        int i;
+        float f;
+        const char* str;
+    };
+    const Row table[] = {
+        {"s7", true, 7, 7.f, "7"},       {"s2.5", true, 2, 2.5f, "2.5"},  {"word", false, 0, 0.f, "abc"},
+        {"true", true, 1, 1.f, "true"},  {"i7", true, 7, 7.f, "7"},       {"i0", false, 0, 0.f, "0"},
+        {"b", true, 1, 1.f, "true"},     {"f", true, 2, 2.5f, "2.5"},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(s.getBoolForKey(r.key), r.b);
+        EXPECT_EQ(s.getIntegerForKey(r.key), r.i);
+        EXPECT_EQ(s.getFloatForKey(r.key), r.f);
+        EXPECT_EQ(s.getStringForKey(r.key), r.str);
+    }
+}
+
+TEST(Store, KeysWithQuotesAndOddCharactersAreJustKeys) {
+    TempDir dir;
+    const std::string keys[] = {"it's",          "say \"hi\"",      "a'; DROP TABLE entries; --",
+                                "Flower_%d_%d",  "ünïcødé ключ",    "tab\tand\nnewline",
+                                "",              std::string("nul\0inside", 10)};
+    {
+        Store s;
+        ASSERT_TRUE(s.open(dir.file("store.sqlite")));
+        int n = 0;
+        for (const std::string& k : keys) s.setIntegerForKey(k, ++n);
+        s.flush();
+    }
+    Store s;
+    ASSERT_TRUE(s.open(dir.file("store.sqlite")));
+    int n = 0;
+    for (const std::string& k : keys) EXPECT_EQ(s.getIntegerForKey(k), ++n) << k;
+    EXPECT_EQ(s.allEntries().size(), std::size(keys));
+}
+
+TEST(Store, RefusesContainersAndTreatsNullAsDelete) {
+    Store s;
+    s.openInMemory();
+    zvtest::LogCapture log;
+    EXPECT_FALSE(s.setValueForKey("v", Value(zv::ValueVector{Value(1)})));
+    EXPECT_TRUE(log.contains("cannot be stored"));
+    EXPECT_TRUE(s.setValueForKey("x", Value(3)));
+    EXPECT_TRUE(s.setValueForKey("x", Value()));
+    EXPECT_FALSE(s.hasKey("x"));
+}
+
+// Damaged files: each is moved aside, a warning names it, and the store starts empty.
+TEST(Store, DamagedFileIsMovedAsideAndTheStoreStartsFromDefaults) {
+    struct Damage {
+        const char* name;
+        std::string (*make)(const std::string& good);
+    };
+    const Damage damages[] = {
+        {"garbage", [](const std::string&) { return std::string(8192, '\x5a'); }},
+        {"text", [](const std::string&) { return std::string("this is not a database at all\n"); }},
+        {"truncated header", [](const std::string& good) { return good.substr(0, 50); }},
+        {"truncated pages", [](const std::string& good) { return good.substr(0, good.size() / 2 + 100); }},
+        {"scrambled pages",
+         [](const std::string& good) {
+             std::string bad = good;
+             for (size_t i = 100; i < bad.size(); ++i) bad[i] = char(i * 7);
+             return bad;
+         }},
+    };
+    // A real store file of several pages to damage.
+    TempDir source;
+    std::string good;
+    {
+        Store s;
+        ASSERT_TRUE(s.open(source.file("store.sqlite")));
+        for (int i = 0; i < 400; ++i) s.setStringForKey("key" + std::to_string(i), std::string(40, 'x'));
+        s.flush();
+        sqlite3* db = nullptr;
+        sqlite3_open(source.file("store.sqlite").c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        s.close();
+        good = zvtest::readFile(source.file("store.sqlite"));
+    }
+    ASSERT_GT(good.size(), 8192u);
+
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        TempDir dir;
+        std::string path = dir.file("store.sqlite");
+        std::string bad = d.make(good);
+        zvtest::writeFile(path, bad);
+        zvtest::LogCapture log;
+        Store s;
+        EXPECT_TRUE(s.open(path));
+        EXPECT_FALSE(s.isInMemory());
+        // Nothing of the damaged file is trusted, and the store works.
+        EXPECT_EQ(s.getIntegerForKey("key1", -1), -1);
+        s.setIntegerForKey("after", 1);
+        EXPECT_TRUE(s.flush());
+        ASSERT_EQ(s.getQuarantinedFiles().size(), 1u) << log.all();
+        EXPECT_EQ(s.getQuarantinedFiles()[0], path + ".corrupt-1");
+        EXPECT_EQ(zvtest::readFile(path + ".corrupt-1"), bad);
+        EXPECT_TRUE(log.contains("corrupt-1")) << log.all();
+        s.close();
+        // A second bad file does not overwrite the first copy.
+        zvtest::writeFile(path, "junk again");
+        Store again;
+        EXPECT_TRUE(again.open(path));
+        EXPECT_EQ(zvtest::readFile(path + ".corrupt-2"), "junk again");
+        EXPECT_EQ(zvtest::readFile(path + ".corrupt-1"), bad);
+    }
+}
+
+TEST(Store, UnusableFolderFallsBackToMemory) {
+    TempDir dir;
+    zvtest::writeFile(dir.file("afile"), "x");
+    zvtest::LogCapture log;
+    Store s;
+    EXPECT_FALSE(s.open(dir.file("afile/store.sqlite")));  // a file where the folder should be
+    EXPECT_TRUE(s.isInMemory());
+    s.setIntegerForKey("k", 3);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(s.getIntegerForKey("k"), 3);
+    EXPECT_TRUE(log.contains("in memory"));
+}
+
+TEST(Store, SharedInstanceOpensInTheWritableFolder) {
+    TempDir dir;
+    zv::FileUtils::getInstance()->setWritablePath(dir.path());
+    Store::destroyInstance();
+    Store::getInstance()->setIntegerForKey("Level_Number", 4);
+    Store::getInstance()->flush();
+    EXPECT_EQ(Store::getInstance()->getPath(), dir.path() + "/store.sqlite");
+    Store::destroyInstance();
+    EXPECT_EQ(Store::getInstance()->getIntegerForKey("Level_Number"), 4);
+    Store::destroyInstance();
+    zv::FileUtils::destroyInstance();
+}
+
+// --- Across processes -------------------------------------------------------
+
+// Runs in a child process started by the tests below (skipped otherwise).
+TEST(StoreChild, WritesEveryType) {
+    const char* path = std::getenv("ZV_STORE_CHILD_PATH");
+    if (!path) GTEST_SKIP() << "only run as a child process";
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    writeEveryType(s);
+}
+
+TEST(Store, ValuesSurviveAProcessRestart) {
+    TempDir dir;
+    std::string path = dir.file("store.sqlite");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("ZV_STORE_CHILD_PATH", path.c_str(), 1);
+        execl("/proc/self/exe", "child", "--gtest_filter=StoreChild.WritesEveryType", nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    expectEveryType(s);
+}
+
+TEST(Store, TwoProcessesWritingAtOnceNeverCorruptIt) {
+    TempDir dir;
+    std::string path = dir.file("store.sqlite");
+    constexpr int kKeys = 300;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            bool ok = true;
+            {
+                Store s;
+                ok = s.open(path);
+                for (int i = 0; i < kKeys && ok; ++i) {
+                    s.setIntegerForKey("w" + std::to_string(w) + "_" + std::to_string(i), i);
+                    s.setStringForKey("shared", "writer " + std::to_string(w));
+                    ok = s.flush();
+                }
+            }
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_TRUE(s.getQuarantinedFiles().empty());
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < kKeys; ++i)
+            ASSERT_EQ(s.getIntegerForKey("w" + std::to_string(w) + "_" + std::to_string(i), -1), i);
+    std::string shared = s.getStringForKey("shared");
+    EXPECT_TRUE(shared == "writer 0" || shared == "writer 1") << shared;
+    EXPECT_EQ(s.allEntries().size(), 2u * kKeys + 1);
+}
+
+}  // namespace
