@@ -121,9 +121,27 @@ void Director::setNextScene() {
     if (!next) return;
     RefPtr<Scene> leaving = runningScene_;
     if (leaving.get() == next.get()) return;
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(leaving.get()) != nullptr;
+    bool runningIsTransition = false;
+    if (auto* t = dynamic_cast<TransitionScene*>(leaving.get())) {
+        if (t->getInScene() == next.get()) {
+            runningIsTransition = true;  // the fade is done: its arriving scene is in already
+        } else {
+            // Another change cuts the fade short: it ends now, and the scene it was
+            // bringing in is the one that leaves.
+            RefPtr<TransitionScene> cut(t);
+            cut->settle();
+            cut->onExitTransitionDidStart();
+            cut->onExit();
+            cut->cleanup();
+            leaving = cut->getInScene();
+            runningScene_ = leaving;
+        }
+    }
     auto* newTransition = dynamic_cast<TransitionScene*>(next.get());
-    if (newTransition) newTransition->setOutScene(leaving.get());
+    if (newTransition) {
+        newTransition->setOutScene(leaving.get());
+        newTransition->setCleanupOutScene(sendCleanupToScene_);
+    }
     if (!newTransition && leaving) {
         leaving->onExitTransitionDidStart();
         leaving->onExit();
@@ -131,7 +149,6 @@ void Director::setNextScene() {
     }
     applyArrivalScale(leaving.get(), next.get());
     runningScene_ = next;
-    // A transition already brought its arriving scene in.
     if (!runningIsTransition) {
         next->onEnter();
         next->onEnterTransitionDidFinish();

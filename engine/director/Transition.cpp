@@ -26,11 +26,15 @@ void TransitionScene::setOutScene(Scene* scene) {
     outScene_ = scene == inScene_.get() ? nullptr : scene;
 }
 
-void TransitionScene::finish() {
-    if (finished_) return;
+void TransitionScene::settle() {
     finished_ = true;
     inScene_->setVisible(true);
     if (outScene_) outScene_->setVisible(true);
+}
+
+void TransitionScene::finish() {
+    if (finished_) return;
+    settle();
     Director::getInstance()->replaceScene(inScene_.get());
 }
 
@@ -51,7 +55,7 @@ void TransitionScene::onExit() {
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
-    if (outScene_ && Director::getInstance()->isSendCleanupToScene()) outScene_->cleanup();
+    if (outScene_ && cleanupOut_) outScene_->cleanup();
 }
 
 void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToWorld,

@@ -22,8 +22,13 @@ public:
 
     // Hands over to the arriving scene (called when the effect is done).
     void finish();
-    // The director hands over the scene that is leaving when the transition starts.
+    // The director hands over the scene that is leaving when the transition starts,
+    // and whether that scene is cleaned up when it has left.
     void setOutScene(Scene* scene);
+    void setCleanupOutScene(bool cleanup) { cleanupOut_ = cleanup; }
+    // Ends the effect where it stands (both scenes visible again) without handing
+    // over; the director does this when another scene change cuts a transition short.
+    void settle();
 
     void onEnter() override;
     void onExit() override;
@@ -39,6 +44,7 @@ protected:
     RefPtr<Scene> inScene_;
     RefPtr<Scene> outScene_;
     bool finished_ = false;
+    bool cleanupOut_ = true;
 };
 
 // The leaving scene fades to `color` over the first half, the arriving scene

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -129,6 +130,44 @@ TEST_F(DirectorTest, FadeGatesInput) {
     EXPECT_TRUE(input->isEnabled());
     EXPECT_EQ(log, (Log{"a.enter", "a.shown", "b.enter", "a.exit", "b.shown", "a.cleanup"}));
     EXPECT_TRUE(a->isVisible());
+}
+
+// A change requested while a fade plays (a timed call, say) ends the fade at once:
+// the scene it was bringing in leaves properly instead of staying half-running.
+TEST_F(DirectorTest, ChangeDuringAFadeEndsTheFadeFirst) {
+    for (bool secondFades : {false, true}) {
+        SCOPED_TRACE(secondFades);
+        director()->reset();
+        log.clear();
+        auto* a = LoggingScene::create("a", &log);
+        auto* b = LoggingScene::create("b", &log);
+        auto* c = LoggingScene::create("c", &log);
+        RefPtr<Scene> ha(a), hb(b), hc(c);
+        director()->runWithScene(a);
+        int bCalls = 0;
+        b->schedule([&](float) { ++bCalls; }, 0.f, "tick");
+        director()->replaceScene(b, 0.5f);
+        frames(10);
+        if (secondFades) {
+            director()->replaceScene(c, 0.5f);
+        } else {
+            director()->replaceScene(c);
+        }
+        advance(1.f);
+        EXPECT_EQ(director()->getRunningScene(), c);
+        EXPECT_FALSE(a->isRunning());
+        EXPECT_FALSE(b->isRunning());
+        EXPECT_TRUE(c->isRunning());
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+        EXPECT_FALSE(b->isScheduled("tick"));  // cleaned up
+        const int before = bCalls;
+        frames(5);
+        EXPECT_EQ(bCalls, before);
+        EXPECT_EQ(director()->getSceneStackSize(), 1u);
+        for (const char* once : {"b.enter", "b.exit", "b.cleanup", "c.enter", "c.shown", "a.exit", "a.cleanup"})
+            EXPECT_EQ(std::count(log.begin(), log.end(), once), 1) << once;
+    }
 }
 
 TEST_F(DirectorTest, FadeTurnsInputOnEvenIfTheGameTurnedItOff) {
