@@ -85,6 +85,26 @@ TEST_F(Input, GlobalSwitchStopsAllTouchAndKeyDelivery) {
     EXPECT_EQ(log, (Log{"l.began", "key.back"}));
 }
 
+TEST_F(Input, KeysGoToPressedOrReleased) {
+    Log log;
+    Scene* s = runScene();
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](KeyCode k, Event*) { log.push_back(std::string("down.") + keyCodeName(k)); };
+    keys->onKeyReleased = [&](KeyCode k, Event*) { log.push_back(std::string("up.") + keyCodeName(k)); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keys, s);
+    auto* onlyReleased = EventListenerKeyboard::create();
+    onlyReleased->onKeyReleased = [&](KeyCode, Event*) { log.push_back("fixed"); };
+    dispatcher()->addEventListenerWithFixedPriority(onlyReleased, 1);
+    dispatcher()->addEventListenerWithFixedPriority(onlyReleased, 2);  // twice: ignored
+    view->handleKeyPressed(KeyCode::KEY_BACK);
+    view->handleKeyReleased(KeyCode::KEY_BACK);
+    EXPECT_EQ(log, (Log{"down.back", "up.back", "fixed"}));
+    dispatcher()->removeEventListener(onlyReleased);
+    dispatcher()->removeEventListener(onlyReleased);
+    view->handleKeyReleased(KeyCode::KEY_MENU);
+    EXPECT_EQ(log.back(), "up.menu");
+}
+
 TEST_F(Input, ListenerThatSwitchesInputOffStopsTheRest) {
     Log log;
     Scene* s = runScene();
