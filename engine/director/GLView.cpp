@@ -37,7 +37,11 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
 }
 
 void GLView::updateDesignResolution() {
-    if (!usable(frameSize_.width) || !usable(frameSize_.height)) return;
+    if (!usable(frameSize_.width) || !usable(frameSize_.height)) {
+        // No surface yet: the design as asked, until the frame size is known.
+        if (hasDesign_) designSize_ = requestedDesign_;
+        return;
+    }
     if (!hasDesign_) {
         // No design yet: one design unit per pixel.
         designSize_ = frameSize_;

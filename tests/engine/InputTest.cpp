@@ -243,6 +243,14 @@ TEST(GLViewPolicy, VisibleSizeAndConversion) {
     v->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
     EXPECT_EQ(v->getViewPortRect(), Rect(320, 0, 640, 1136));
     EXPECT_EQ(v->convertScreenToDesign(320, 1136), Vec2(0, 0));
+    // A design set before the surface size is known reads back as asked.
+    struct Bare : zvtest::TestView {};
+    RefPtr<Bare> bare(new Bare());
+    bare->release();
+    bare->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+    EXPECT_EQ(bare->getVisibleSize(), Size(640, 1136));
+    bare->setFrameSize(1080, 2340);
+    EXPECT_NEAR(bare->getVisibleSize().height, 1386.667f, 0.01);
     // Nonsense sizes are refused and change nothing.
     v->setDesignResolutionSize(0, 1136, ResolutionPolicy::FIXED_WIDTH);
     v->setFrameSize(-1, 5);
