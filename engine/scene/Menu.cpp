@@ -1,5 +1,7 @@
 #include "engine/scene/Menu.h"
 
+#include <cmath>
+
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -78,6 +80,9 @@ MenuItem* Menu::itemForWorldPoint(const Vec2& worldPoint) const {
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        // A button scaled to nothing has no area and cannot be hit.
+        const AffineTransform m = item->getNodeToWorldTransform();
+        if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) continue;
         const Vec2 local = item->convertToNodeSpace(worldPoint);
         const Size& s = item->getContentSize();
         if (Rect(0.f, 0.f, s.width, s.height).containsPoint(local)) return item;

@@ -113,6 +113,13 @@ std::vector<Vec2> ProgressTimer::shownTriangles() const {
     return tris;
 }
 
+void ProgressTimer::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                          uint8_t parentOpacity) {
+    // The game may swap the picture through getSprite(): keep the size in step.
+    if (sprite_ && sprite_->getContentSize() != contentSize_) setContentSize(sprite_->getContentSize());
+    Node::visit(renderer, parentToWorld, parentOpacity);
+}
+
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity) {
     if (!sprite_ || !sprite_->getTexture()) return;
     const uint8_t op = uint8_t((unsigned(opacity) * sprite_->getOpacity() + 127) / 255);

@@ -44,6 +44,8 @@ public:
     void setReverseDirection(bool reverse) { reverse_ = reverse; }
     bool isReverseDirection() const { return reverse_; }
 
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld,
+               uint8_t parentOpacity) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity) override;
     const char* getTypeName() const override { return "ProgressTimer"; }
     std::string getPictureName() const override;

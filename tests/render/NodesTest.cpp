@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "RenderHarness.h"
 #include "engine/actions/Animate.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/TextureCache.h"
 
 using namespace zv;
@@ -41,6 +43,16 @@ Rect bounds(const std::vector<Vec2>& pts) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// Touches fed straight into the nodes (the dispatcher's delivery is the core's).
+struct Finger {
+    RefPtr<Touch> touch{new Touch()};
+    Finger(int id, Vec2 p) {
+        touch->release();  // RefPtr took its own reference
+        touch->setTouchInfo(id, p);
+    }
+    std::vector<Touch*> list() { return {touch.get()}; }
+};
+
 TEST(SpriteNode, SizeFollowsThePictureAndMissingOnesGetThePlaceholder) {
     Sprite* s = Sprite::create(fixture("card.png"));
     EXPECT_EQ(s->getContentSize(), Size(40, 28));
@@ -56,6 +68,59 @@ TEST(SpriteNode, SizeFollowsThePictureAndMissingOnesGetThePlaceholder) {
     const auto& missing = TextureCache::getInstance().getMissingNames();
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "missing-one.png"), 1)
         << "listed once however often it is asked for";
+}
+
+TEST(SpriteNode, ACorruptPictureIsShownAsThePlaceholder) {
+    const std::string dir = FileUtils::getInstance()->getSearchPaths().front();
+    std::ofstream(dir + "/corrupt.png") << "\x89PNG this is not a picture";
+    std::ofstream(dir + "/empty.png");
+    for (const char* name : {"corrupt.png", "empty.png"}) {
+        Sprite* s = Sprite::create(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_TRUE(s->isPlaceholder()) << name;
+        EXPECT_EQ(s->getContentSize(), Size(64, 64)) << name;
+        EXPECT_TRUE(TextureCache::getInstance().isMissing(name)) << name;
+    }
+}
+
+TEST(MenuNode, AnItemScaledToNothingCannotBeHit) {
+    RefPtr<Menu> menu = Menu::create();
+    int presses = 0;
+    MenuItemImage* item =
+        MenuItemImage::create(fixture("card.png"), fixture("card.png"), [&](Ref*) { ++presses; });
+    item->setPosition(100, 100);
+    item->setScale(0.f);
+    menu->addChild(item);
+    Finger f(1, Vec2(100, 100));
+    menu->onTouchesBegan(f.list());
+    menu->onTouchesEnded(f.list());
+    EXPECT_EQ(presses, 0);
+}
+
+TEST(ProgressTimerNode, SizeFollowsAPictureSwappedThroughItsSprite) {
+    RefPtr<ProgressTimer> p = ProgressTimer::create(Sprite::create(fixture("card.png")));
+    p->getSprite()->setTexture(fixture("stripes.png"));
+    struct Null : Renderer {
+        void drawScene(Scene&) override {}
+        void drawColorQuad(const AffineTransform&, const Size&, const Color4B&, float) override {}
+        void drawQuads(Texture2D*, const Vertex2D*, size_t, BlendMode, float) override {}
+        void drawTriangles(Texture2D*, const Vertex2D*, size_t, BlendMode, float) override {}
+        void beginClip(float, bool, float) override {}
+        void beginClipContent() override {}
+        void endClip() override {}
+        void beginScissor(float, const Rect&) override {}
+        void endScissor() override {}
+        RenderTarget* createRenderTarget(int, int) override { return nullptr; }
+        void beginTarget(RenderTarget*, bool, const Color4F&) override {}
+        void endTarget() override {}
+        void requestCapture(const std::string&, CaptureCallback) override {}
+        unsigned getDrawCallsLastFrame() const override { return 0; }
+    } null;
+    p->visit(null, AffineTransform::identity(), 255);
+    EXPECT_EQ(p->getContentSize(), Size(64, 64));
+    p->setTexture(fixture("hole.png"));
+    EXPECT_EQ(p->getContentSize(), Size(20, 20));
+    EXPECT_EQ(p->getPictureName(), fixture("hole.png"));
 }
 
 TEST(TextureCacheAtlas, SmallPicturesShareOnePageAndSurviveRemoval) {
@@ -190,16 +255,6 @@ TEST(AnimateAction, SwapsPicturesFramePerDelayAndRestartsWhenCloned) {
     EXPECT_NEAR(copy->getDuration(), 0.6f, 1e-6f);
     EXPECT_EQ(Animate::create(nullptr), nullptr);
 }
-
-// Touches fed straight into the nodes (the dispatcher's delivery is the core's).
-struct Finger {
-    RefPtr<Touch> touch{new Touch()};
-    Finger(int id, Vec2 p) {
-        touch->release();  // RefPtr took its own reference
-        touch->setTouchInfo(id, p);
-    }
-    std::vector<Touch*> list() { return {touch.get()}; }
-};
 
 TEST(MenuNode, ReleaseOnTheItemPressesItAndNothingElseDoes) {
     struct Case {
