@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "game/app/GameEntry.h"
 #include "platform/common/Demo.h"
 #include "platform/common/HostServices.h"
 #include "platform/common/LaunchOptions.h"
@@ -23,7 +24,7 @@
 namespace {
 
 // The application this binary runs. The one place to plug the game in.
-std::unique_ptr<zv::Application> createApplication() { return std::make_unique<zv::ShowcaseApplication>(); }
+std::unique_ptr<zv::Application> createApplication() { return createGameApplication(zv::LaunchOptions::current()); }
 
 // --showcase runs the engine showcase whatever the line above creates.
 std::unique_ptr<zv::Application> createChosenApplication(const zv::LaunchOptions& options) {

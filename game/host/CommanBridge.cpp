@@ -107,9 +107,4 @@ void CommanBridge::removeRatePopup() {
         scene->removeChildByName(kRatePopupName, true);
 }
 
-// Stand-in until the rate popup defines the real body (game/menus): a weak
-// definition, so the menus' one replaces it. The game binary links the game
-// library whole, so the replacement is always the one linked.
-__attribute__((weak)) void CommanBridge::showReviewPopUp() {
-    zv::logAt(zv::LogLevel::Info, "rate popup: not available in this build");
-}
+// showReviewPopUp is defined with the rate popup (game/menus/RatePopup.cpp).

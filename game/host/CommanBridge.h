@@ -30,7 +30,7 @@ public:
     void Remove_ReviewPopUP();
 
     // Opens the rate popup on the running scene when "isReviewCancle" is 0 and
-    // the device is online. The body lives with the rate popup (game/menus).
+    // the device is online. Defined with the rate popup (game/menus/RatePopup.cpp).
     void showReviewPopUp();
 
     // The mail URL contactUs opens (percent-encoded address and display name).

@@ -1,0 +1,50 @@
+#pragma once
+// The game's application object: the launch sequence (screen fitting,
+// first-launch defaults, the daily relock, stored timers, sound switches, the
+// first scene) and the reaction to background and foreground. One per process.
+
+#include <cstdint>
+
+#include "engine/base/Clock.h"
+#include "engine/director/Application.h"
+
+namespace zv {
+class Scene;
+}
+
+class GameApplication : public zv::Application {
+public:
+    GameApplication();
+    ~GameApplication() override;
+
+    // The instance the native entry created (null before).
+    static GameApplication* getInstance();
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The two sound switches (main menu, settings panel), always called with 0 or 1.
+    static void setMusicStatus(float on);
+    static void setSoundStatus(float on);
+
+    // --- the launch steps, in order; public so each can be checked alone ------------
+    // Measures the view's frame and fits the design space to it (creating a view
+    // named "zuvirazov" when the host installed none).
+    static void fitScreen();
+    static void writeFirstLaunchDefaults();
+    static void resetDeclinedReview();
+    static void copyLevelTable();
+    // The relock runs when today's key reads 0; returns true when it ran.
+    static bool dailyCheck(const zv::LocalDate& today);
+    static void relockItems();
+    static void restoreTimers(int64_t nowMillis);
+    static void restoreSoundSwitches();
+    // The first scene: the splash screen once the menus provide it.
+    static zv::Scene* createFirstScene();
+
+    static constexpr const char* kLevelTable = "LevelInfo.plist";
+    static constexpr float kMusicOnVolume = 1.0f;
+    static constexpr float kEffectsOnVolume = 0.6f;
+    static constexpr float kForegroundVolume = 1.0f;
+};

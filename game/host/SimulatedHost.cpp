@@ -1,0 +1,240 @@
+#include "game/host/SimulatedHost.h"
+
+#include <filesystem>
+#include <map>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/director/Scheduler.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/System.h"
+#include "game/core/Globals.h"
+#include "game/host/HostCallbacks.h"
+
+namespace {
+
+// The overlay's scheduled calls belong to this anchor.
+int g_anchor = 0;
+unsigned long long g_serial = 0;
+
+struct Overlay {
+    zv::RefPtr<zv::Node> card;
+    std::map<std::string, zv::RefPtr<zv::Node>> banners;
+};
+
+Overlay& overlay() {
+    static Overlay* o = new Overlay();  // lives for the process
+    return *o;
+}
+
+zv::Scheduler* scheduler() { return zv::Director::getInstance()->getScheduler(); }
+
+// The design units a pixel height takes on this screen.
+float pixelsToDesign(float pixels) {
+    if (!(CurscreenSize.height > 0.f)) return pixels;
+    return pixels * ViewResolutionSize.height / CurscreenSize.height;
+}
+
+void attach(zv::Node* node) {
+    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    if (!node || node->getParent() == scene) return;
+    node->retain();
+    if (node->getParent()) node->removeFromParentAndCleanup(false);
+    if (scene) scene->addChild(node, TestAdOverlay::kZ);
+    node->release();
+}
+
+// Every frame: the test ads follow the running scene.
+void keepAttached() {
+    if (scheduler()->isUpdateScheduled(&g_anchor)) return;
+    scheduler()->scheduleUpdate(
+        [](float) {
+            Overlay& o = overlay();
+            if (o.card) attach(o.card.get());
+            for (auto& [name, bar] : o.banners) attach(bar.get());
+        },
+        &g_anchor, false);
+}
+
+void detach(zv::RefPtr<zv::Node>& node) {
+    if (node && node->getParent()) node->removeFromParentAndCleanup(true);
+    node = nullptr;
+}
+
+}  // namespace
+
+const char* simulatedFillName(SimulatedFill fill) {
+    switch (fill) {
+        case SimulatedFill::Fill: return "fill";
+        case SimulatedFill::None: return "none";
+        case SimulatedFill::Fail: return "fail";
+    }
+    return "none";
+}
+
+// --- the overlay -----------------------------------------------------------------------
+
+void TestAdOverlay::after(float seconds, std::function<void()> fn) {
+    std::string key = "simulatedHost" + std::to_string(++g_serial);
+    scheduler()->scheduleOnce([fn = std::move(fn)](float) { fn(); }, &g_anchor, seconds, false, key);
+}
+
+void TestAdOverlay::showCard(const std::string& network, const std::string& kind, float seconds,
+                             std::function<void()> done) {
+    Overlay& o = overlay();
+    detach(o.card);
+    zv::Size visible = ViewResolutionSize;
+    auto* card = zv::LayerColor::create(zv::Color4B(20, 20, 40, 230), visible.width, visible.height);
+    card->setName(kCardName);
+    // The inner panel names the ad, so a dump (or a person) can tell which one shows.
+    auto* panel = zv::LayerColor::create(zv::Color4B(250, 200, 40, 255), visible.width * 0.7f, visible.height * 0.3f);
+    panel->setName(network + " " + kind);
+    panel->setPosition(visible.width * 0.15f, visible.height * 0.35f);
+    card->addChild(panel);
+    o.card = card;
+    attach(card);
+    keepAttached();
+    zv::logAt(zv::LogLevel::Info, "test ad: %s %s for %g s", network.c_str(), kind.c_str(),
+              static_cast<double>(seconds));
+    after(seconds, [done = std::move(done)] {
+        detach(overlay().card);
+        if (done) done();
+    });
+}
+
+bool TestAdOverlay::isCardShowing() { return static_cast<bool>(overlay().card); }
+
+float TestAdOverlay::bannerHeightPixels() {
+    float width = CurscreenSize.width > 0.f ? CurscreenSize.width : 640.f;
+    return 50.f * width / 360.f;
+}
+
+void TestAdOverlay::showBanner(const std::string& network) {
+    Overlay& o = overlay();
+    detach(o.banners[network]);
+    auto* bar = zv::LayerColor::create(zv::Color4B(40, 160, 220, 255), ViewResolutionSize.width,
+                                       pixelsToDesign(bannerHeightPixels()));
+    bar->setName(std::string(kBannerName) + " " + network);
+    o.banners[network] = bar;
+    attach(bar);
+    keepAttached();
+}
+
+bool TestAdOverlay::hideBanner(const std::string& network) {
+    Overlay& o = overlay();
+    auto it = o.banners.find(network);
+    if (it == o.banners.end()) return false;
+    detach(it->second);
+    o.banners.erase(it);
+    return true;
+}
+
+bool TestAdOverlay::isBannerShowing(const std::string& network) { return overlay().banners.count(network) != 0; }
+
+void TestAdOverlay::reset() {
+    Overlay& o = overlay();
+    detach(o.card);
+    for (auto& [name, bar] : o.banners) detach(bar);
+    o.banners.clear();
+    scheduler()->unscheduleAllForTarget(&g_anchor);
+    scheduler()->unscheduleUpdate(&g_anchor);
+}
+
+// --- the host -----------------------------------------------------------------------------
+
+SimulatedHost::SimulatedHost(SimulatedHostConfig config) : config_(std::move(config)) {}
+
+void SimulatedHost::showExitPop() {
+    // A real question on the desktop; headless, the question is recorded and answered no.
+    if (zv::System::confirm("Exit", "Do you want to leave the game?")) {
+        if (auto* view = zv::Director::getInstance()->getOpenGLView()) view->end();
+    }
+}
+
+void SimulatedHost::showLoadingBar() {
+    auto* bar = zv::LayerColor::create(zv::Color4B(0, 0, 0, 120));
+    bar->setName("HostLoadingBar");
+    if (auto* scene = zv::Director::getInstance()->getRunningScene()) {
+        scene->addChild(bar, TestAdOverlay::kZ + 1);
+        zv::RefPtr<zv::Node> keep(bar);
+        TestAdOverlay::after(1.0f, [keep] {
+            if (keep->getParent()) keep->removeFromParentAndCleanup(true);
+        });
+    }
+}
+
+void SimulatedHost::sharePhoto(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = config_.sharedDir.empty()
+                       ? fs::path(zv::FileUtils::getInstance()->getWritablePath()) / "shared"
+                       : fs::path(config_.sharedDir);
+    fs::path source(path);
+    if (!fs::is_regular_file(source, ec)) {
+        zv::logAt(zv::LogLevel::Warn, "share: %s is not a picture file; nothing shared", path.c_str());
+    } else {
+        fs::create_directories(dir, ec);
+        // Only the file's own name is used in the shared folder.
+        fs::path target = dir / source.filename();
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            zv::logAt(zv::LogLevel::Warn, "share: could not copy %s: %s", path.c_str(), ec.message().c_str());
+        else
+            zv::FileUtils::getInstance()->recordWrittenFile(target.string());
+    }
+    // The sheet closes either way; sharing must not stay blocked.
+    HostCallbacks::saveShareCallback();
+}
+
+bool SimulatedHost::isConnected() { return !config_.offline; }
+
+void SimulatedHost::showNetworkErrorMessage() {
+    zv::System::showMessageBox("No Internet", "Please check your internet connection");
+}
+
+void SimulatedHost::bannerLoad(const std::string& network, SimulatedFill fill) {
+    if (fill != SimulatedFill::Fill) {
+        HostCallbacks::failedToLoadBanner();
+        return;
+    }
+    TestAdOverlay::showBanner(network);
+    HostCallbacks::resetviewscale(TestAdOverlay::bannerHeightPixels());
+}
+
+void SimulatedHost::bannerUnload(const std::string& network) {
+    if (TestAdOverlay::hideBanner(network)) HostCallbacks::resetviewscale1();
+}
+
+void SimulatedHost::startAppBannerLoad() { bannerLoad("STARTAPP", config_.startapp); }
+void SimulatedHost::startAppBannerUnLoad() { bannerUnload("STARTAPP"); }
+void SimulatedHost::appLovinBannerLoad() { bannerLoad("APPLOVIN", config_.applovin); }
+void SimulatedHost::appLovinBannerUnLoad() { bannerUnload("APPLOVIN"); }
+
+bool SimulatedHost::fullAd(const std::string& network, SimulatedFill fill) {
+    if (fill != SimulatedFill::Fill) return false;
+    TestAdOverlay::showCard(network, "interstitial", TestAdOverlay::kCardSeconds, nullptr);
+    return true;
+}
+
+bool SimulatedHost::rewardAd(const std::string& network, SimulatedFill fill) {
+    switch (fill) {
+        case SimulatedFill::None: return false;
+        case SimulatedFill::Fill:
+            TestAdOverlay::showCard(network, "rewarded", TestAdOverlay::kCardSeconds,
+                                    [] { HostCallbacks::rewardAdSuccessCallback(); });
+            return true;
+        case SimulatedFill::Fail:
+            TestAdOverlay::showCard(network, "rewarded", TestAdOverlay::kFailSeconds,
+                                    [] { HostCallbacks::rewardAdFailedCallback(); });
+            return true;
+    }
+    return false;
+}
+
+bool SimulatedHost::showStartAppFullAd() { return fullAd("STARTAPP", config_.startapp); }
+bool SimulatedHost::showApplovinFullAd() { return fullAd("APPLOVIN", config_.applovin); }
+bool SimulatedHost::showStartAppRewardAd() { return rewardAd("STARTAPP", config_.startapp); }
+bool SimulatedHost::showApplovinRewardAd() { return rewardAd("APPLOVIN", config_.applovin); }
