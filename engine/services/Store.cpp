@@ -104,7 +104,58 @@ Store::~Store() { close(); }
 bool Store::isOpen() const { return db_ != nullptr; }
 bool Store::isInMemory() const { return db_ != nullptr && inMemory_; }
 
+namespace {
+enum Prepared { kSelect, kUpsert, kDelete, kBegin, kCommit };
+const char* const kPreparedSql[] = {
+    "SELECT type, value FROM entries WHERE key = ?1",
+    "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+    "DELETE FROM entries WHERE key = ?1",
+    // IMMEDIATE takes the write lock up front, so two processes wait for each
+    // other (busy timeout) instead of failing halfway through.
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+};
+
+// Resets a cached statement when it goes out of use, on every path.
+class Use {
+public:
+    explicit Use(sqlite3_stmt* stmt) : stmt_(stmt) {
+        if (stmt_) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+    }
+    ~Use() {
+        if (stmt_) sqlite3_reset(stmt_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+}  // namespace
+
+sqlite3_stmt* Store::prepared(int which) {
+    if (!db_) return nullptr;
+    if (!statements_[which] && sqlite3_prepare_v3(db_, kPreparedSql[which], -1, SQLITE_PREPARE_PERSISTENT,
+                                                  &statements_[which], nullptr) != SQLITE_OK)
+        statements_[which] = nullptr;
+    return statements_[which];
+}
+
+void Store::finalizeStatements() {
+    for (sqlite3_stmt*& stmt : statements_) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+}
+
 void Store::closeHandle() {
+    finalizeStatements();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -257,7 +308,7 @@ void Store::ensureOpen() {
 
 std::optional<Value> Store::readStored(const std::string& key) {
     ensureOpen();
-    Statement stmt(db_, "SELECT type, value FROM entries WHERE key = ?1");
+    Use stmt(prepared(kSelect));
     if (!stmt) {
         ZV_LOG_WARN("store: cannot read \"%s\": %s", key.c_str(), db_ ? sqlite3_errmsg(db_) : "closed");
         return std::nullopt;
@@ -341,14 +392,14 @@ bool Store::flush() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
-    // IMMEDIATE takes the write lock up front, so two processes wait for each other
-    // (busy timeout) instead of failing halfway through.
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
+    auto step = [](sqlite3_stmt* stmt) {
+        Use use(stmt);
+        return use && sqlite3_step(stmt) == SQLITE_DONE;
+    };
+    if (!step(prepared(kBegin))) return fail("begin");
     {
-        Statement upsert(db_,
-                         "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
-                         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-        Statement remove(db_, "DELETE FROM entries WHERE key = ?1");
+        Use upsert(prepared(kUpsert));
+        Use remove(prepared(kDelete));
         if (!upsert || !remove) return fail("prepare");
         for (const auto& [key, change] : pending_) {
             sqlite3_stmt* stmt = change.erased ? remove.get() : upsert.get();
@@ -359,7 +410,7 @@ bool Store::flush() {
             if (sqlite3_step(stmt) != SQLITE_DONE) return fail("write");
         }
     }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
+    if (!step(prepared(kCommit))) return fail("commit");
     pending_.clear();
     return true;
 }

@@ -19,6 +19,7 @@
 #include "engine/base/Value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zv {
 
@@ -92,7 +93,12 @@ private:
     std::optional<Value> readStored(const std::string& key);
     void put(const std::string& key, Value value);
 
+    // Prepared once per open file: the game reads and flushes all the time.
+    sqlite3_stmt* prepared(int which);
+    void finalizeStatements();
+
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* statements_[5] = {};
     bool inMemory_ = false;
     std::string path_;
     std::map<std::string, Pending> pending_;
