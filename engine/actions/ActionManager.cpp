@@ -43,6 +43,7 @@ Action* ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (paused) paused_.insert(target);
     action->retain();
     e->actions.push_back(action);
+    if (updating_) addedDuringUpdate_.insert(action);
     action->startWithTarget(target);
     return action;
 }
@@ -148,7 +149,7 @@ void ActionManager::update(float dt) {
         const size_t actionCount = e->actions.size();
         for (size_t i = 0; i < actionCount && i < e->actions.size(); ++i) {
             Action* a = e->actions[i];
-            if (!a) continue;
+            if (!a || (!addedDuringUpdate_.empty() && addedDuringUpdate_.count(a))) continue;
             a->retain();
             a->step(dt);
             if (i < e->actions.size() && e->actions[i] == a && a->isDone()) removeSlot(e, i);
@@ -157,7 +158,10 @@ void ActionManager::update(float dt) {
         }
     }
     --updating_;
-    if (!updating_) compact();
+    if (!updating_) {
+        addedDuringUpdate_.clear();
+        compact();
+    }
 }
 
 void ActionManager::compact() {

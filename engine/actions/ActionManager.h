@@ -53,6 +53,7 @@ private:
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<const Node*, Element*> index_;
     std::unordered_set<const Node*> paused_;
+    std::unordered_set<const Action*> addedDuringUpdate_;  // they start stepping next frame
     int updating_ = 0;
 };
 

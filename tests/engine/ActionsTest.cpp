@@ -247,6 +247,21 @@ TEST_F(Actions, CallbackStoppingItsOwnNodeIsSafe) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+// An action started from inside another action's step begins on the next frame,
+// whichever node comes first in the manager's order.
+TEST_F(Actions, ActionsStartedDuringAFrameBeginNextFrame) {
+    Node* other = Node::create();
+    node->getParent()->addChild(other);
+    node->runAction(CallFunc::create([other] { other->runAction(MoveBy::create(1.f, Vec2(60, 0))); }));
+    other->runAction(CallFunc::create([this] { node->runAction(MoveBy::create(1.f, Vec2(60, 0))); }));
+    frames(1);
+    EXPECT_EQ(node->getPositionX(), 0.f);
+    EXPECT_EQ(other->getPositionX(), 0.f);
+    frames(1);
+    EXPECT_NEAR(node->getPositionX(), 1.f, 1e-4);
+    EXPECT_NEAR(other->getPositionX(), 1.f, 1e-4);
+}
+
 TEST_F(Actions, RunningTheSameActionTwiceRunsACopy) {
     Node* other = Node::create();
     node->getParent()->addChild(other);
