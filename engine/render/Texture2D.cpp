@@ -6,8 +6,9 @@ namespace zv {
 
 namespace {
 std::function<void(uint32_t)>& releaser() {
-    static std::function<void(uint32_t)> fn;
-    return fn;
+    // Never destroyed: textures can die during static destruction.
+    static auto* fn = new std::function<void(uint32_t)>();
+    return *fn;
 }
 }  // namespace
 

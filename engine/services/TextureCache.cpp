@@ -53,8 +53,9 @@ std::vector<uint8_t> makeSoftDotPixels(int size) {
 }  // namespace
 
 TextureCache& TextureCache::getInstance() {
-    static TextureCache cache;
-    return cache;
+    // Never destroyed: textures may still be released by other statics at exit.
+    static TextureCache* cache = new TextureCache();
+    return *cache;
 }
 
 Texture2D* TextureCache::getPlaceholder() {

@@ -71,6 +71,7 @@ TEST(SpriteNode, SizeFollowsThePictureAndMissingOnesGetThePlaceholder) {
 }
 
 TEST(SpriteNode, ACorruptPictureIsShownAsThePlaceholder) {
+    fixture("card.png");  // makes the search path
     const std::string dir = FileUtils::getInstance()->getSearchPaths().front();
     std::ofstream(dir + "/corrupt.png") << "\x89PNG this is not a picture";
     std::ofstream(dir + "/empty.png");

@@ -118,6 +118,7 @@ std::string& fixtureDir() {
 }  // namespace
 
 GLRenderer* renderer() {
+    fixtureDir();  // search path and writable folder first: tests write files
     GLState& s = gl();
     if (!s.renderer) ADD_FAILURE() << "no headless GL context: " << s.error;
     if (s.context) s.context->makeCurrent();
