@@ -116,6 +116,13 @@ void System::setOpenURLHandler(OpenURLHandler handler) { state().openURL = std::
 void System::setDefaultConfirmAnswer(bool yes) { state().defaultAnswer = yes; }
 void System::setTimeSource(std::function<double()> source) { state().now = std::move(source); }
 
+void System::clearRecords() {
+    auto& s = state();
+    s.messages.clear();
+    s.questions.clear();
+    s.urls.clear();
+}
+
 void System::reset() { state() = SystemState{}; }
 
 }  // namespace zv

@@ -57,6 +57,8 @@ public:
     // Where record times come from (the host sets its clock); default 0.
     static void setTimeSource(std::function<double()> now);
 
+    // Forgets the records only (a host starting a run).
+    static void clearRecords();
     // Forgets records and handlers (tests, and a host shutting down).
     static void reset();
 };

@@ -6,7 +6,10 @@
 #include "engine/director/GLView.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
+#include "engine/services/TextureCache.h"
 #include "engine/services/System.h"
 #include "platform/common/NodeDump.h"
 #include "platform/common/StateDump.h"
@@ -20,6 +23,12 @@ Host::~Host() = default;
 
 bool Host::launch(Application& app, std::string& error) {
     app_ = &app;
+    // The records the dump shows start with this run.
+    AudioEngine::getInstance()->clearPlayedEffects();
+    FileUtils::getInstance()->clearWrittenFiles();
+    TextureCache::getInstance().removeAllTextures();
+    TextureCache::getInstance().clearMissingNames();
+    System::clearRecords();
     installHostClock([this] { return now(); });
     if (!app.applicationDidFinishLaunching()) {
         error = "the application did not start";
@@ -33,6 +42,8 @@ void Host::shutdownEngine() {
     director->reset();
     director->setRenderer(nullptr);
     installHostClock(nullptr);
+    // The GL context goes with the host: cached pictures must upload again in the next one.
+    TextureCache::getInstance().forgetGpu();
     renderer_.reset();
 }
 
