@@ -3,6 +3,7 @@
 // star inside its slot, the bar inside its frame, buttons inside panels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -94,6 +95,32 @@ TEST(ArtFit, PourStreamFallsThroughTheCavityOpening) {
             for (int x = 0; x < stream.w; ++x)
                 EXPECT_EQ(rim.alpha(left + x, 250), 0) << "stream " << i << "_" << frame << " hides behind the frame";
         }
+}
+
+TEST(ArtFit, TiltedBottlePoursFromItsSpoutIntoTheStream) {
+    // The bottle tilts 60 degrees clockwise at L(206, 654); the mold's centre is at
+    // L(320, 464), so the stream's top, hung from (99, 430) in the mold, is at (305, 663).
+    Picture mold = load("Candy_1_mold.png");
+    ASSERT_TRUE(mold);
+    const double streamTopX = 320 - mold.w / 2.0 + 99, streamTopY = 464 - mold.h / 2.0 + 430;
+    const double c = std::cos(60 * M_PI / 180), s = std::sin(60 * M_PI / 180);
+    for (int i = 1; i <= 12; ++i) {
+        Picture bottle = load("Candy_Botal_" + std::to_string(i) + ".png");
+        Picture stream = load("Flv_" + std::to_string(i) + "_1.png");
+        ASSERT_TRUE(bottle && stream);
+        // The pouring point is the solid pixel that ends up furthest right.
+        double tipX = -1e9, tipY = 0;
+        for (int y = 0; y < bottle.h; ++y)
+            for (int x = 0; x < bottle.w; ++x) {
+                if (bottle.alpha(x, y) < 128) continue;
+                double dx = x - bottle.w / 2.0, dy = y - bottle.h / 2.0;
+                double rx = 206 + dx * c + dy * s, ry = 654 - dx * s + dy * c;
+                if (rx > tipX) tipX = rx, tipY = ry;
+            }
+        EXPECT_GE(tipX, streamTopX - 0.2 * stream.w) << "bottle " << i << " pours left of its stream";
+        EXPECT_LE(tipX, streamTopX + 0.8 * stream.w) << "bottle " << i << " pours right of its stream";
+        EXPECT_NEAR(tipY, streamTopY, 8) << "bottle " << i << "'s spout is not at the stream's top";
+    }
 }
 
 TEST(ArtFit, ItemShelfHoldsTheScrollView) {
