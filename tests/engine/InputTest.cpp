@@ -153,6 +153,22 @@ TEST_F(Input, ListenersOfRemovedOrHiddenAwayNodesGetNothing) {
     EXPECT_EQ(log, (Log{"stays.began", "stays.moved"}));
 }
 
+TEST_F(Input, SceneUnderAPushedOneHearsNothingUntilPopped) {
+    Log log;
+    Scene* below = runScene();
+    listeningLayer(below, "below", 0, log);
+    Scene* above = Scene::create();
+    listeningLayer(above, "above", 0, log);
+    director()->pushScene(above);
+    frames(1);
+    view->down(0, 1, 1);
+    view->up(0, 1, 1);
+    director()->popScene();
+    frames(1);
+    view->down(0, 1, 1);
+    EXPECT_EQ(log, (Log{"above.began", "above.ended", "below.began"}));
+}
+
 TEST_F(Input, ListenerRemovedDuringDeliveryIsNotCalled) {
     Log log;
     Scene* s = runScene();
