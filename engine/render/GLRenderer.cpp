@@ -608,6 +608,8 @@ bool GLRenderer::init(std::string* error) {
     if (!linkProgram(impl_->alphaTest, kAlphaTestFragmentShader, error)) return false;
     glGenBuffers(1, &impl_->vbo);
     glGenBuffers(1, &impl_->ibo);
+    // Pictures uploaded into an earlier context are uploaded again on first use.
+    Texture2D::startGpuGeneration();
     Texture2D::setGpuReleaser([](uint32_t name) {
         const GLuint n = name;
         glDeleteTextures(1, &n);
@@ -647,9 +649,12 @@ void GLRenderer::recordOnly(Node& root) {
 
 void GLRenderer::drawFrame(Node& root) {
     Impl& d = *impl_;
+    if (!d.targets.empty()) {
+        ZV_LOG_WARN("Renderer: a render texture was begun and never ended; dropping it");
+        d.targets.clear();
+    }
     d.white = TextureCache::getInstance().getWhite();
     d.resetRecording();
-    // Keep the white picture's page uploaded before nodes reference it.
     root.visit(*this, AffineTransform::identity(), 255);
 
     Impl::Projection p;

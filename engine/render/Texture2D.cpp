@@ -12,6 +12,13 @@ std::function<void(uint32_t)>& releaser() {
 }
 }  // namespace
 
+namespace {
+uint32_t generation = 1;
+}  // namespace
+
+void Texture2D::startGpuGeneration() { ++generation; }
+uint32_t Texture2D::currentGeneration() { return generation; }
+
 void Texture2D::setGpuReleaser(std::function<void(uint32_t)> fn) { releaser() = std::move(fn); }
 
 Texture2D* Texture2D::createWithPixels(int w, int h, std::vector<uint8_t> rgba) {
@@ -53,6 +60,7 @@ Texture2D* Texture2D::createGpuOnly(int w, int h, uint32_t gpuName) {
     t->gpuOnly_ = true;
     t->flippedY_ = true;
     t->gpuName_ = gpuName;
+    t->generation_ = currentGeneration();
     t->gpuDirty_ = false;
     t->autorelease();
     return t;
@@ -60,7 +68,7 @@ Texture2D* Texture2D::createGpuOnly(int w, int h, uint32_t gpuName) {
 
 Texture2D::~Texture2D() {
     if (page_) page_->release();
-    if (!gpuOnly_ && gpuName_ != 0 && releaser()) releaser()(gpuName_);
+    if (!gpuOnly_ && getGpuName() != 0 && releaser()) releaser()(gpuName_);
 }
 
 void Texture2D::markDirtyRows(int y0, int y1) {

@@ -51,8 +51,17 @@ public:
     bool isGpuDirty() const { return gpuDirty_; }
     int dirtyRowBegin() const { return dirtyY0_; }
     int dirtyRowEnd() const { return dirtyY1_; }
-    uint32_t getGpuName() const { return gpuName_; }
-    void setGpuName(uint32_t name) { gpuName_ = name; gpuDirty_ = false; dirtyY0_ = dirtyY1_ = 0; }
+    // 0 when never uploaded, or uploaded into a GL context that is gone.
+    uint32_t getGpuName() const { return generation_ == currentGeneration() ? gpuName_ : 0; }
+    void setGpuName(uint32_t name) {
+        gpuName_ = name;
+        generation_ = currentGeneration();
+        gpuDirty_ = false;
+        dirtyY0_ = dirtyY1_ = 0;
+    }
+    // A new GL context starts a new generation: older GPU names mean nothing in it.
+    static void startGpuGeneration();
+    static uint32_t currentGeneration();
     bool isGpuOnly() const { return gpuOnly_; }
     // Drops the GPU copy without deleting it (the context went away).
     void forgetGpu() { gpuName_ = 0; gpuDirty_ = true; dirtyY0_ = 0; dirtyY1_ = height_; }
@@ -75,6 +84,7 @@ private:
     bool gpuOnly_ = false;
     std::vector<uint8_t> pixels_;
     uint32_t gpuName_ = 0;
+    uint32_t generation_ = 0;
     bool gpuDirty_ = true;
     int dirtyY0_ = 0, dirtyY1_ = 0;
     std::string debugName_;
