@@ -165,3 +165,28 @@ TEST(PlistText, WriterEscapesAndSkipsNulls) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cut and every single-byte change of a real list parses without harm:
+// either the whole list comes back or a map with fewer entries, never a crash.
+TEST(PlistText, CutOrDamagedAnywhereNeverCrashes) {
+    const std::string xml = FileUtils::getStringFromValueMap(sample());
+    zvtest::LogCapture quiet;
+    for (size_t cut = 0; cut < xml.size(); ++cut) {
+        ValueMap m = FileUtils::getValueMapFromString(xml.substr(0, cut));
+        // The closing tags come last, so any real cut loses the document.
+        if (cut + 1 < xml.size()) EXPECT_TRUE(m.empty()) << cut;
+    }
+    const char replacements[] = {'<', '>', '&', '/', '\0', 'x'};
+    for (size_t at = 0; at < xml.size(); ++at) {
+        for (char r : replacements) {
+            std::string bad = xml;
+            bad[at] = r;
+            ValueMap m = FileUtils::getValueMapFromString(bad);
+            EXPECT_LE(m.size(), sample().size());
+        }
+    }
+}
+
+}  // namespace
