@@ -24,6 +24,11 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
+                                     const std::string& disabledImage) {
+    return create(normalImage, selectedImage, disabledImage, nullptr);
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const std::string& disabledImage, const Callback& callback) {
     auto* item = new MenuItemImage();
     if (!item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback)) {
