@@ -41,6 +41,23 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+bool isBusy(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// Runs a statement, waiting out another process's lock. Changing the journal
+// mode and the first look at a file being created elsewhere can report "busy"
+// without going through the busy handler, so the wait is done here.
+int execPatiently(sqlite3* db, const char* sql) {
+    int rc = SQLITE_OK;
+    for (int waited = 0;; waited += 5) {
+        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (!isBusy(rc) || waited >= kBusyTimeoutMs) return rc;
+        sqlite3_sleep(5);
+    }
+}
+
 bool isCorruption(int rc) {
     rc &= 0xff;
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
@@ -182,17 +199,14 @@ void Store::openInMemory() {
 }
 
 bool Store::prepareSchema() {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db_,
-                          "CREATE TABLE IF NOT EXISTS entries ("
-                          " key TEXT PRIMARY KEY NOT NULL,"
-                          " type INTEGER NOT NULL,"
-                          " value)",
-                          nullptr, nullptr, &err);
+    int rc = execPatiently(db_,
+                           "CREATE TABLE IF NOT EXISTS entries ("
+                           " key TEXT PRIMARY KEY NOT NULL,"
+                           " type INTEGER NOT NULL,"
+                           " value)");
     if (rc != SQLITE_OK) {
-        lastError_ = err ? err : sqlite3_errstr(rc);
+        lastError_ = sqlite3_errmsg(db_);
         lastErrorCode_ = rc;
-        sqlite3_free(err);
         return false;
     }
     return true;
@@ -216,12 +230,10 @@ bool Store::openFile(const std::string& path) {
     // never the file) and keeps each flush cheap.
     const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"};
     for (const char* sql : setup) {
-        char* err = nullptr;
-        rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+        rc = execPatiently(db_, sql);
         if (rc != SQLITE_OK) {
             lastErrorCode_ = rc;
-            lastError_ = err ? err : sqlite3_errstr(rc);
-            sqlite3_free(err);
+            lastError_ = sqlite3_errmsg(db_);
             closeHandle();
             return false;
         }
@@ -238,7 +250,10 @@ bool Store::openFile(const std::string& path) {
         closeHandle();
         return false;
     }
-    rc = sqlite3_step(check.get());
+    for (int waited = 0; isBusy(rc = sqlite3_step(check.get())) && waited < kBusyTimeoutMs; waited += 5) {
+        sqlite3_reset(check.get());
+        sqlite3_sleep(5);
+    }
     if (rc != SQLITE_ROW) {
         lastErrorCode_ = rc;
         lastError_ = sqlite3_errmsg(db_);

@@ -176,7 +176,9 @@ TEST(PlistText, CutOrDamagedAnywhereNeverCrashes) {
     for (size_t cut = 0; cut < xml.size(); ++cut) {
         ValueMap m = FileUtils::getValueMapFromString(xml.substr(0, cut));
         // The closing tags come last, so any real cut loses the document.
-        if (cut + 1 < xml.size()) EXPECT_TRUE(m.empty()) << cut;
+        if (cut + 1 < xml.size()) {
+            EXPECT_TRUE(m.empty()) << cut;
+        }
     }
     const char replacements[] = {'<', '>', '&', '/', '\0', 'x'};
     for (size_t at = 0; at < xml.size(); ++at) {
