@@ -876,6 +876,8 @@ void GLRenderer::endTarget() {
     d.groups = std::move(f.groups);
 }
 
+bool GLRenderer::hasPendingCapture() const { return !impl_->captures.empty(); }
+
 void GLRenderer::requestCapture(const std::string& path, CaptureCallback done) {
     impl_->captures.push_back({path, std::move(done)});
 }

@@ -58,6 +58,8 @@ public:
     void beginTarget(RenderTarget* target, bool clear, const Color4F& clearColor) override;
     void endTarget() override;
     void requestCapture(const std::string& path, CaptureCallback done) override;
+    // A capture waits for the next frame drawn (hosts that skip idle frames ask).
+    bool hasPendingCapture() const;
     unsigned getDrawCallsLastFrame() const override { return drawCallsLastFrame_; }
 
     // Draws any node tree as a frame (visit from the identity transform, full

@@ -32,6 +32,11 @@ std::unique_ptr<zv::Application> createChosenApplication(const zv::LaunchOptions
     return createApplication();
 }
 
+// The demo walk of what runs: the game's, or the showcase's with --showcase.
+std::string demoFor(const zv::LaunchOptions& options, const std::string& dir, const zv::Size& visible) {
+    return options.showcase ? zv::showcaseDemoScript(dir, visible) : zv::demoScript(dir, visible);
+}
+
 int fail(int status, const std::string& message) {
     std::fprintf(stderr, "zuvirazov: %s\n", message.c_str());
     return status;
@@ -57,7 +62,7 @@ int runHeadless(zv::Application& app, const zv::LaunchOptions& options, const st
 
     int status = 0;
     if (!demoDir.empty()) {
-        std::string script = zv::demoScript(demoDir, zv::Director::getInstance()->getVisibleSize());
+        std::string script = demoFor(options, demoDir, zv::Director::getInstance()->getVisibleSize());
         status = host.runScript(script, &error);
         if (status == 0) std::printf("The demo's pictures are in %s\n", demoDir.c_str());
     } else if (auto runner = makeRunner(options, scriptText, false)) {
@@ -81,7 +86,7 @@ int runDesktop(zv::Application& app, const zv::LaunchOptions& options, const std
         float w = static_cast<float>(options.deviceWidth), h = static_cast<float>(options.deviceHeight);
         zv::Size visible = (640.f / 1136.f < w / h) ? zv::Size(1136.f * w / h, 1136.f) : zv::Size(640.f, 640.f * h / w);
         runner = std::make_unique<zv::ScriptRunner>(
-            std::make_unique<zv::TextScriptSource>(zv::demoScript(demoDir, visible)));
+            std::make_unique<zv::TextScriptSource>(demoFor(options, demoDir, visible)));
     } else {
         runner = makeRunner(options, scriptText, true);
     }

@@ -48,7 +48,18 @@ void Host::shutdownEngine() {
 }
 
 void Host::stepFrame() {
-    Director::getInstance()->mainLoop(static_cast<float>(kFrameSeconds));
+    Director* director = Director::getInstance();
+    if (drawOnlyWhenNeeded_ && renderer_) {
+        director->setRenderer(nullptr);
+        director->mainLoop(static_cast<float>(kFrameSeconds));
+        director->setRenderer(renderer_.get());
+        // Drawn right after the frame's updates, exactly what the frame would
+        // have drawn, so a capture asked for during it completes in it.
+        Scene* scene = director->getRunningScene();
+        if (scene && director->isAnimationRunning() && renderer_->hasPendingCapture()) renderer_->drawScene(*scene);
+    } else {
+        director->mainLoop(static_cast<float>(kFrameSeconds));
+    }
     ++frames_;
     presentFrame();
 }

@@ -53,6 +53,9 @@ protected:
     void shutdownEngine();
     virtual void presentFrame() {}
 
+    // Draw a frame only when something will look at it (a capture is waiting);
+    // the picture is the same, the clock runs many times faster.
+    bool drawOnlyWhenNeeded_ = false;
     Application* app_ = nullptr;  // not owned
     GLView* view_ = nullptr;      // retained by the director
     std::unique_ptr<GLRenderer> renderer_;

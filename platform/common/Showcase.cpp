@@ -1,5 +1,6 @@
 #include "platform/common/Showcase.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,22 @@ void Showcase::onButtonTapped() {
     Store* store = Store::getInstance();
     store->setIntegerForKey(kTapsKey, taps_);
     store->flush();
+}
+
+std::string showcaseDemoScript(const std::string& pictureDir, const Size& visible) {
+    std::ostringstream s;
+    double x = visible.width * 0.5;
+    double y = visible.height * 0.25;  // where init() puts the button
+    s << "wait 0.5\n"
+      << "shot " << pictureDir << "/01-start.png\n"
+      << "down " << x << " " << y << "\n"
+      << "wait 0.1\n"
+      << "shot " << pictureDir << "/02-press.png\n"
+      << "up " << x << " " << y << "\n"
+      << "wait 0.6\n"
+      << "shot " << pictureDir << "/03-after-tap.png\n"
+      << "quit\n";
+    return s.str();
 }
 
 // --- application -------------------------------------------------------------

@@ -6,6 +6,9 @@
 // "tap button.mp3" and counts the taps in the store key "showcase_taps" - all
 // visible in the automation dump.
 
+#include <string>
+
+#include "engine/base/Geometry.h"
 #include "engine/director/Application.h"
 #include "engine/scene/Layer.h"
 
@@ -36,7 +39,11 @@ private:
     int taps_ = 0;
 };
 
-// The application the binary runs for now: fits 640 x 1136 to the device like
+// The --demo walk of the showcase: its first screen, the button pressed, and
+// a moment after the tap; pictures into `pictureDir`, then quit.
+std::string showcaseDemoScript(const std::string& pictureDir, const Size& visible);
+
+// The application of the showcase: fits 640 x 1136 to the device like
 // the game will, runs the showcase, and pauses in the background.
 class ShowcaseApplication : public Application {
 public:

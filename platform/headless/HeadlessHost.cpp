@@ -58,6 +58,7 @@ bool HeadlessHost::start(Application& app, const Config& config, std::string& er
     System::setConfirmHandler(nullptr);
     System::setOpenURLHandler(nullptr);
 
+    drawOnlyWhenNeeded_ = !config.drawEveryFrame;
     frames_ = 0;
     started_ = true;
     if (!launch(app, error)) {

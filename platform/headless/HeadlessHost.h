@@ -30,6 +30,9 @@ public:
         // Draw every frame through the GL renderer. Without it nothing is drawn
         // and `shot` fails, which GL-free logic tests may prefer.
         bool draw = true;
+        // Draw every frame, not only those a capture waits for (the pictures
+        // are the same; this only costs time).
+        bool drawEveryFrame = false;
     };
 
     HeadlessHost();

@@ -145,22 +145,37 @@ TEST(BinaryScript, ABadScriptLineExitsWithStatusTwoNamingTheLine) {
 }
 
 TEST(BinaryScript, SameSeedDateAndScriptGiveIdenticalDumpsAndPictures) {
-    TempDir dir("repeat");
-    std::string outputs[2][2];
-    for (int run_ = 0; run_ < 2; ++run_) {
-        std::string tag = std::to_string(run_);
-        std::string script = "wait 0.3\ntap 320 300\ndrag 100 100 500 900 0.25\nwait 0.4\nshot " +
-                             (dir / ("shot" + tag + ".png")) + "\ndump " + (dir / ("dump" + tag + ".json")) + "\n";
-        writeFile(dir / ("s" + tag + ".txt"), script);
-        RunResult r = run(showcaseArgs(dir / ("data" + tag), {"--script", dir / ("s" + tag + ".txt")}));
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        outputs[run_][0] = readFile(dir / ("dump" + tag + ".json"));
-        outputs[run_][1] = readFile(dir / ("shot" + tag + ".png"));
+    struct Case {
+        const char* what;
+        bool showcase;
+        const char* script;
+    };
+    // The showcase, and whatever the binary runs by default (the game).
+    const Case cases[] = {
+        {"showcase", true, "wait 0.3\ntap 320 300\ndrag 100 100 500 900 0.25\nwait 0.4\n"},
+        {"default application", false, "wait 3\ntap 320 300\ndrag 100 100 500 900 0.25\nwait 2\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir("repeat");
+        std::string outputs[2][2];
+        for (int run_ = 0; run_ < 2; ++run_) {
+            std::string tag = std::to_string(run_);
+            std::string script = std::string(c.script) + "shot " + (dir / ("shot" + tag + ".png")) + "\ndump " +
+                                 (dir / ("dump" + tag + ".json")) + "\n";
+            writeFile(dir / ("s" + tag + ".txt"), script);
+            std::vector<std::string> args = {gameBinary(), "--headless", "--data-dir", dir / ("data" + tag), "--seed",
+                                             "7", "--date", "2024-03-05", "--script", dir / ("s" + tag + ".txt")};
+            if (c.showcase) args.push_back("--showcase");
+            RunResult r = run(args);
+            ASSERT_EQ(r.exitCode, 0) << c.what << ": " << r.err;
+            outputs[run_][0] = readFile(dir / ("dump" + tag + ".json"));
+            outputs[run_][1] = readFile(dir / ("shot" + tag + ".png"));
+        }
+        ASSERT_FALSE(outputs[0][0].empty()) << c.what;
+        ASSERT_GT(outputs[0][1].size(), 100u) << c.what;
+        EXPECT_EQ(outputs[0][0], outputs[1][0]) << c.what;
+        EXPECT_TRUE(outputs[0][1] == outputs[1][1]) << c.what << ": screenshots differ";
     }
-    ASSERT_FALSE(outputs[0][0].empty());
-    ASSERT_GT(outputs[0][1].size(), 100u);
-    EXPECT_EQ(outputs[0][0], outputs[1][0]);
-    EXPECT_TRUE(outputs[0][1] == outputs[1][1]) << "screenshots differ";
 }
 
 TEST(BinaryScript, HelpAndVersionPrintAndExitZero) {

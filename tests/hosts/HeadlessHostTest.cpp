@@ -11,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Transition.h"
+#include "engine/render/Renderer.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Layer.h"
@@ -332,4 +333,32 @@ TEST_F(HeadlessHostTest, ScriptStoreLinesWriteTypedValues) {
     EXPECT_EQ(store["b"], -3);
     EXPECT_EQ(store["c"], 0.25);
     EXPECT_EQ(store["d"], "two words");
+}
+
+// Idle frames are not drawn, but a capture the game asks for is served by the
+// very frame that would have drawn it, with the same picture.
+TEST_F(HeadlessHostTest, CapturesCompleteInTheSameFrameWhetherOrNotEveryFrameIsDrawn) {
+    std::string pictures[2];
+    long long doneAt[2] = {-1, -1};
+    for (int mode = 0; mode < 2; ++mode) {
+        zv::ShowcaseApplication app;
+        zv::HeadlessHost::Config config;
+        config.drawEveryFrame = mode == 1;
+        std::string error;
+        ASSERT_TRUE(host_.start(app, config, error)) << error;
+        host_.wait(0.3);
+        std::string name = "capture" + std::to_string(mode) + ".png";
+        bool succeeded = false;
+        zv::captureScreen([&, mode](bool ok, const std::string&) {
+            succeeded = ok;
+            doneAt[mode] = host_.frames();
+        }, name);
+        host_.advance(2);
+        EXPECT_TRUE(succeeded);
+        pictures[mode] = zvtest::readFile(zv::FileUtils::getInstance()->getWritablePath() + name);
+        host_.stop();
+    }
+    EXPECT_EQ(doneAt[0], doneAt[1]);
+    ASSERT_GT(pictures[0].size(), 100u);
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the captures differ";
 }
