@@ -83,6 +83,14 @@ TEST_F(ArtTool, ExpandsAFamilyIntoOnePicturePerRow) {
     EXPECT_EQ(names.out, "Thing_1.png\nThing_2.png\n");
 }
 
+TEST_F(ArtTool, TableTextIsEscapedInTheDrawing) {
+    write(dir / "t.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="12"><title>${name}</title><rect width="10" height="12" fill="${colour}"/></svg>)");
+    write(dir / "table.json", R"({"colours": ["colour"], "rows": [{"number": 1, "name": "salt & <pepper> \"hot\"", "colour": "#FF0000"}]})");
+    ToolRun r = family();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "out" / "Thing_1.png"));
+}
+
 TEST_F(ArtTool, BrokenInputGivesOneClearLine) {
     struct Case { const char* what; const char* file; const char* text; const char* says; };
     const Case cases[] = {

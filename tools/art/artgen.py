@@ -20,7 +20,7 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
+from xml.sax.saxutils import escape as xml_escape
 
 
 class ArtError(Exception):
@@ -134,7 +134,8 @@ def expand(template_text, values, where):
     missing = sorted({m.group(1) for m in PLACEHOLDER.finditer(template_text)} - values.keys())
     if missing:
         raise ArtError(f"{where}: the table gives no value for {', '.join('${%s}' % m for m in missing)}")
-    return PLACEHOLDER.sub(lambda m: values[m.group(1)], template_text)
+    # Values are text in an XML document: a name like "salt & pepper" must not break it.
+    return PLACEHOLDER.sub(lambda m: xml_escape(values[m.group(1)], {'"': "&quot;", "'": "&apos;"}), template_text)
 
 
 # ---------------------------------------------------------------- rasterising
