@@ -78,3 +78,8 @@ extern const char* const AppActivityClassName10;  // mangled for native names, "
 
 // The key every reward poll resets to 0 after a rewarded video.
 extern const char* const REWARD_AD;  // "isRecievedVideoAd"
+
+// Puts every global above back to the value it has when the library loads. A
+// process runs start-up once; tests that run many start-ups in one process
+// call this before each.
+void resetGlobalsToInitialValues();

@@ -1,0 +1,314 @@
+// CommanBridge's operations, the host callbacks (posted to the main thread)
+// and the simulated host of the desktop and headless game.
+
+#include <fstream>
+#include <thread>
+
+#include "game/core/StoreKeys.h"
+#include "game/host/CommanBridge.h"
+#include "game/host/HostCallbacks.h"
+#include "game/host/HostSettings.h"
+#include "tests/game_core/GameCoreFixture.h"
+
+namespace {
+
+struct QuietHost : HostActivity {
+    bool online = true;
+    void showExitPop() override {}
+    void showLoadingBar() override {}
+    void sharePhoto(const std::string&) override {}
+    bool isConnected() override { return online; }
+    void showNetworkErrorMessage() override {}
+    void startAppBannerLoad() override {}
+    void startAppBannerUnLoad() override {}
+    void appLovinBannerLoad() override {}
+    void appLovinBannerUnLoad() override {}
+    bool showStartAppFullAd() override { return false; }
+    bool showApplovinFullAd() override { return false; }
+    bool showStartAppRewardAd() override { return false; }
+    bool showApplovinRewardAd() override { return false; }
+};
+
+class Bridge : public coretest::EngineOnly {
+protected:
+    void SetUp() override {
+        EngineOnly::SetUp();
+        auto h = std::make_unique<QuietHost>();
+        host = h.get();
+        Host::install(std::move(h));
+    }
+    // Opens what `accept` says yes to; records every URL asked for.
+    void openURLs(std::function<bool(const std::string&)> accept) {
+        zv::System::setOpenURLHandler([this, accept](const std::string& url) {
+            asked.push_back(url);
+            return accept(url);
+        });
+    }
+    void putRatePopup() {
+        auto* popup = zv::Node::create();
+        popup->setName("RatePopup");
+        scene()->addChild(popup, 5000);
+        isReviewRunning = true;
+    }
+    int calls(const std::string& call) const {
+        int n = 0;
+        for (const auto& r : Host::records()) n += r.call == call;
+        return n;
+    }
+    QuietHost* host = nullptr;
+    std::vector<std::string> asked;
+};
+
+TEST_F(Bridge, MailLinkIsEncodedFromTheSettings) {
+    std::string name = host_settings::kDisplayName;
+    EXPECT_EQ(CommanBridge::contactMailURL(), std::string("mailto:") + host_settings::kSupportEmail +
+                                                  "?cc=&subject=" + name + "%20Review%20" +
+                                                  "&body=Write%20us%20your%20valuable%20review");
+    EXPECT_TRUE(zv::System::isAllowedURL(CommanBridge::contactMailURL()));
+}
+
+TEST_F(Bridge, RateAndContactCloseThePopupOnlyWhenALinkOpened) {
+    struct Case {
+        const char* name;
+        bool mailOpens, storeOpens;
+        bool contact;  // else rate
+        bool done;
+        std::vector<std::string> urls;
+    };
+    const std::string storePage = host_settings::kStorePage, mail = CommanBridge::contactMailURL();
+    const Case cases[] = {
+        {"rate, store opens", false, true, false, true, {storePage}},
+        {"rate, store fails", false, false, false, false, {storePage}},
+        {"contact, mail opens", true, true, true, true, {mail}},
+        {"contact, no mail app", false, true, true, true, {mail, storePage}},
+        {"contact, nothing opens", false, false, true, false, {mail, storePage}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        store().setIntegerForKey(Keys::isReviewCancle, 0);
+        putRatePopup();
+        openURLs([&](const std::string& url) { return url.rfind("mailto:", 0) == 0 ? c.mailOpens : c.storeOpens; });
+        if (c.contact)
+            CommanBridge::getInstance()->contactUs();
+        else
+            CommanBridge::getInstance()->giveRate();
+        EXPECT_EQ(asked, c.urls);
+        EXPECT_EQ(scene()->getChildByName("RatePopup") == nullptr, c.done);
+        EXPECT_EQ(store().getIntegerForKey(Keys::isReviewCancle), c.done ? 1 : 0);
+        EXPECT_TRUE(isReviewRunning) << "cleared only 0.3 s later";
+        wait(0.3);
+        EXPECT_EQ(isReviewRunning, !c.done);
+        scene()->removeChildByName("RatePopup");
+    }
+}
+
+TEST_F(Bridge, ClosingThePopupClearsTheFlagAfterAMoment) {
+    putRatePopup();
+    CommanBridge::getInstance()->Remove_ReviewPopUP();
+    EXPECT_EQ(scene()->getChildByName("RatePopup"), nullptr);
+    frames(17);
+    EXPECT_TRUE(isReviewRunning);
+    frames(1);
+    EXPECT_FALSE(isReviewRunning);
+    EXPECT_EQ(store().getIntegerForKey(Keys::isReviewCancle), 0);
+}
+
+TEST_F(Bridge, MoreAppsNeedsTheNetwork) {
+    openURLs([](const std::string&) { return true; });
+    CommanBridge::getInstance()->showMoreApps();
+    EXPECT_EQ(asked, std::vector<std::string>{host_settings::kDeveloperPage});
+    EXPECT_EQ(calls("showNetworkErrorMessage"), 0);
+    host->online = false;
+    CommanBridge::getInstance()->showMoreApps();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(calls("showNetworkErrorMessage"), 1);
+}
+
+TEST_F(Bridge, HostCallsAreRecordedWithTheirArgumentsAndAnswers) {
+    CommanBridge::getInstance()->showExitDialog();
+    CommanBridge::getInstance()->showLoadingBar();
+    CommanBridge::getInstance()->openShareSheet("/tmp/x.png");
+    CommanBridge::getInstance()->openShareSheet(nullptr);
+    CommanBridge::getInstance()->openShareSheet("");
+    EXPECT_TRUE(CommanBridge::getInstance()->isInternetConnected());
+    auto records = Host::records();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].call, "showExitPop");
+    EXPECT_EQ(records[1].call, "showLoadingBar");
+    EXPECT_EQ(records[2].call, "sharePhoto");
+    EXPECT_EQ(records[2].args, std::vector<std::string>{"/tmp/x.png"});
+    EXPECT_EQ(records[3].call, "isConnected");
+    EXPECT_EQ(records[3].result, "true");
+    Host::install(nullptr);  // no host at all: a question is answered no
+    EXPECT_FALSE(CommanBridge::getInstance()->isInternetConnected());
+}
+
+TEST_F(Bridge, VolumeCallbacksFollowTheMusicSwitch) {
+    auto* audio = zv::AudioEngine::getInstance();
+    struct Case {
+        bool music;
+        void (*callback)();
+        float musicAfter, effectsAfter;
+    };
+    const Case cases[] = {{true, HostCallbacks::volumeOff, 0.f, 0.f},
+                          {true, HostCallbacks::volumeOn, 1.0f, 0.6f},
+                          {false, HostCallbacks::volumeOn, 0.3f, 0.2f},  // unchanged
+                          {false, HostCallbacks::volumeOff, 0.f, 0.f}};
+    for (const Case& c : cases) {
+        isMusicOn = c.music;
+        audio->setBackgroundMusicVolume(0.3f);
+        audio->setEffectsVolume(0.2f);
+        c.callback();
+        EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.3f) << "runs at the next frame";
+        frames(1);
+        EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), c.musicAfter);
+        EXPECT_FLOAT_EQ(audio->getEffectsVolume(), c.effectsAfter);
+    }
+}
+
+TEST_F(Bridge, CallbacksFromAnotherThreadRunOnTheMainOne) {
+    isShareRunning = true;
+    std::thread::id ranOn;
+    std::thread sdk([] {
+        HostCallbacks::saveShareCallback();
+        HostCallbacks::rewardAdSuccessCallback();
+    });
+    sdk.join();
+    zv::Director::getInstance()->getScheduler()->runOnMainThread([&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_TRUE(isShareRunning);
+    frames(1);
+    EXPECT_FALSE(isShareRunning);
+    EXPECT_EQ(AdNetwork::getInstance()->rewardResult, 1);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(Bridge, SettingsForTheHostAreGivenButTheKeyNeverRecorded) {
+    coretest::LogCapture log;
+    std::string key = HostCallbacks::initScaleVal();
+    EXPECT_EQ(key.size(), 86u);
+    EXPECT_EQ(HostCallbacks::initStartApp().size(), 9u);
+    frames(1);
+    const auto records = Host::records();
+    for (const auto& r : records) {
+        for (const auto& a : r.args) EXPECT_EQ(a.find(key), std::string::npos);
+        EXPECT_EQ(r.call.find(key), std::string::npos);
+    }
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const HostRecord& r) { return r.call == "initScaleVal"; }),
+              1);
+    for (const auto& line : log.lines) EXPECT_EQ(line.find(key), std::string::npos);
+}
+
+// --- the simulated host ------------------------------------------------------------------------
+
+class SimulatedHostTest : public coretest::EngineOnly {};
+
+TEST_F(SimulatedHostTest, ShareCopiesThePictureThenReportsDone) {
+    auto dir = coretest::freshDir("share");
+    { std::ofstream(dir / "Saved_Image.png") << "png bytes"; }
+    SimulatedHostConfig config;
+    config.sharedDir = (dir / "shared").string();
+    SimulatedHost sim(config);
+    const std::pair<std::string, bool> cases[] = {{(dir / "Saved_Image.png").string(), true},
+                                                  {(dir / "missing.png").string(), false},
+                                                  {dir.string(), false}};
+    for (auto& [path, copied] : cases) {
+        std::filesystem::remove_all(dir / "shared");
+        isShareRunning = true;
+        sim.sharePhoto(path);
+        frames(1);
+        EXPECT_FALSE(isShareRunning) << path;
+        EXPECT_EQ(std::filesystem::exists(dir / "shared" / std::filesystem::path(path).filename()), copied) << path;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SimulatedHostTest, ExitDialogAsksAndNetworkFollowsOffline) {
+    SimulatedHostConfig config;
+    config.offline = true;
+    SimulatedHost sim(config);
+    sim.showExitPop();
+    ASSERT_EQ(zv::System::getQuestions().size(), 1u);
+    EXPECT_FALSE(zv::System::getQuestions()[0].answer);
+    EXPECT_FALSE(sim.isConnected());
+    EXPECT_TRUE(SimulatedHost().isConnected());
+}
+
+// Whole ad walks through the simulated networks, as `--ads` sets them up.
+class SimulatedWalks : public coretest::GameRun {
+protected:
+    using Fill = zv::AdFill;
+    void startWith(std::map<std::string, Fill> ads) {
+        launch({2024, 3, 5}, 640, 1136, ads);
+        wait(3.0);  // the splash starts the plug-ins and the banners at 2.5 s
+    }
+    bool cardShowing() { return TestAdOverlay::isCardShowing(); }
+};
+
+TEST_F(SimulatedWalks, RewardedVideoByFillMode) {
+    struct Case {
+        const char* name;
+        std::map<std::string, zv::AdFill> ads;
+        int result;
+        size_t messages;
+        double waitFor;
+    };
+    const Case cases[] = {
+        {"admob fills", {{"admob", Fill::Fill}}, 1, 0, 3.1},
+        {"admob fails", {{"admob", Fill::Fail}}, 2, 0, 1.1},
+        {"applovin fails, startapp fills",
+         {{"admob", Fill::None}, {"applovin", Fill::Fail}, {"startapp", Fill::Fill}},
+         1,
+         0,
+         4.2},
+        {"none anywhere", {{"admob", Fill::None}, {"applovin", Fill::None}, {"startapp", Fill::None}}, 2, 1, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.ads);
+        auto* ads = AdNetwork::getInstance();
+        ads->showRewardAd();
+        if (c.messages == 0) {
+            EXPECT_TRUE(cardShowing());
+            EXPECT_EQ(ads->rewardResult, 0);
+        }
+        wait(c.waitFor);
+        EXPECT_EQ(ads->rewardResult, c.result);
+        EXPECT_EQ(zv::System::getMessages().size(), c.messages);
+        EXPECT_FALSE(cardShowing());
+    }
+}
+
+TEST_F(SimulatedWalks, BannersShowABarAndSquashOrLeaveTheScaleAlone) {
+    startWith({});
+    EXPECT_TRUE(TestAdOverlay::isBannerShowing("ADMOB"));
+    float ratio = store().getFloatForKey(Keys::AdScaleRatio);
+    EXPECT_NEAR(ratio, 1.f - TestAdOverlay::bannerHeightPixels() / 1136.f, 1e-5);
+    wait(2);
+    auto* running = zv::Director::getInstance()->getRunningScene();
+    EXPECT_NEAR(running->getScaleY(), ratio, 1e-5);
+    EXPECT_NE(running->getChildByName("TestAdBanner ADMOB"), nullptr) << "the bar follows scene changes";
+
+    startWith({{"admob", Fill::None}, {"applovin", Fill::Fill}});
+    EXPECT_TRUE(TestAdOverlay::isBannerShowing("APPLOVIN"));
+    EXPECT_LT(store().getFloatForKey(Keys::AdScaleRatio), 1.f);
+
+    startWith({{"admob", Fill::Fail}, {"applovin", Fill::None}, {"startapp", Fill::Fail}});
+    wait(1);
+    EXPECT_FLOAT_EQ(store().getFloatForKey(Keys::AdScaleRatio), 1.f);
+    EXPECT_EQ(hostCalls("failedToLoadBanner"), 2);
+    EXPECT_FLOAT_EQ(zv::Director::getInstance()->getRunningScene()->getScaleY(), 1.f);
+}
+
+TEST_F(SimulatedWalks, OfflineHostSaysSoAndInterstitialShowsACard) {
+    launch({2024, 3, 5}, 640, 1136, {{"admob", Fill::None}, {"startapp", Fill::Fill}}, true);
+    EXPECT_FALSE(CommanBridge::getInstance()->isInternetConnected());
+    wait(3);
+    AdNetwork::getInstance()->showFullAd();
+    EXPECT_TRUE(cardShowing());
+    wait(3.1);
+    EXPECT_FALSE(cardShowing());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Fitting the 640 x 1136 design space to screens of every shape.
+
+#include <cmath>
+#include <limits>
+
+#include "engine/director/GLView.h"
+#include "game/app/ScreenFit.h"
+#include "platform/headless/HeadlessGLView.h"
+#include "tests/game_core/GameCoreFixture.h"
+
+namespace {
+
+struct FitCase {
+    float w, h;
+    bool tall;
+    float viewW, viewH;
+    float layerX, layerY;
+    float background;
+    float xDiff, yDiff;
+};
+
+// Figures as the scenes' layouts expect them (to the precision they are quoted).
+const FitCase kCases[] = {
+    // w     h     tall   view w    view h    layer x  layer y  bg scale  x diff   y diff
+    {640, 1136, true, 640, 1136, 0, 0, 1.0f, 0, 0},
+    {1080, 2340, true, 640, 1386.67f, 0, 125.33f, 1.2207f, 0, 45},
+    {720, 1280, true, 640, 1137.78f, 0, 0.89f, 1.0016f, 0, 0},
+    {1080, 1920, true, 640, 1137.78f, 0, 0.89f, 1.0016f, 0, 0},
+    {1536, 2048, false, 852, 1136, 106, 0, 1.33125f, 42, 0},
+    {768, 1024, false, 852, 1136, 106, 0, 1.33125f, 42, 0},
+    {800, 1280, false, 710, 1136, 35, 0, 1.109375f, 155, 0},
+    {600, 1024, false, 665.625f, 1136, 12.8125f, 0, 1.04004f, 32.8125f, 0},
+    // more: just over the 45-unit margin, exactly on it, a square and a landscape screen
+    {640, 1182, true, 640, 1182, 0, 23, 1.04049f, 0, 45},
+    {640, 1181, true, 640, 1181, 0, 22.5f, 1.03961f, 0, 0},
+    {1000, 1000, false, 1136, 1136, 248, 0, 1.775f, 318, 0},
+    {1280, 720, false, 2019.56f, 1136, 689.78f, 0, 3.15556f, 689.78f, 0},
+    {1440, 3200, true, 640, 1422.22f, 0, 143.11f, 1.25196f, 0, 45},
+};
+
+class ScreenFitTable : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(ScreenFitTable, GivesTheLayoutFigures) {
+    const FitCase& c = GetParam();
+    ScreenFit fit = computeScreenFit(c.w, c.h);
+    EXPECT_EQ(fit.tall, c.tall);
+    EXPECT_NEAR(fit.view.width, c.viewW, 0.01);
+    EXPECT_NEAR(fit.view.height, c.viewH, 0.01);
+    EXPECT_NEAR(fit.gameLayerX, c.layerX, 0.01);
+    EXPECT_NEAR(fit.gameLayerY, c.layerY, 0.01);
+    EXPECT_NEAR(fit.backgroundScale, c.background, 0.0001);
+    EXPECT_NEAR(fit.longXDiff, c.xDiff, 0.01);
+    EXPECT_NEAR(fit.longYDiff, c.yDiff, 0.0001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ScreenFitTable, ::testing::ValuesIn(kCases), [](const auto& p) {
+    return std::to_string(static_cast<int>(p.param.w)) + "x" + std::to_string(static_cast<int>(p.param.h));
+});
+
+TEST(ScreenFit, UnusableSizesAreFittedAsTheDesign) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float sizes[][2] = {{0, 0}, {-640, 1136}, {640, 0}, {nan, 1136}, {640, inf}, {0.5f, 0.5f}};
+    for (const auto& s : sizes) {
+        ScreenFit fit = computeScreenFit(s[0], s[1]);
+        EXPECT_TRUE(fit.tall);
+        EXPECT_EQ(fit.device, zv::Size(640, 1136));
+        EXPECT_EQ(fit.view, zv::Size(640, 1136));
+        EXPECT_FLOAT_EQ(fit.backgroundScale, 1.0f);
+    }
+}
+
+// The fit lands in the globals and the view's policy: the visible area in
+// design units is ViewResolutionSize.
+class FitScreen : public coretest::EngineOnly {};
+
+TEST_F(FitScreen, PublishesTheMetricsAndSetsThePolicy) {
+    struct Case {
+        int w, h;
+        zv::ResolutionPolicy policy;
+    };
+    const Case cases[] = {{1080, 2340, zv::ResolutionPolicy::FIXED_WIDTH},
+                          {640, 1136, zv::ResolutionPolicy::FIXED_WIDTH},
+                          {1536, 2048, zv::ResolutionPolicy::FIXED_HEIGHT}};
+    for (const Case& c : cases) {
+        resetGlobalsToInitialValues();
+        zv::Director::getInstance()->setOpenGLView(zv::HeadlessGLView::create("zuvirazov", c.w, c.h));
+        GameApplication::fitScreen();
+        ScreenFit fit = computeScreenFit(static_cast<float>(c.w), static_cast<float>(c.h));
+        auto* view = zv::Director::getInstance()->getOpenGLView();
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(view->getResolutionPolicy(), c.policy);
+        EXPECT_NEAR(view->getVisibleSize().width, ViewResolutionSize.width, 0.01);
+        EXPECT_NEAR(view->getVisibleSize().height, ViewResolutionSize.height, 0.01);
+        EXPECT_EQ(ViewResolutionSize, fit.view);
+        EXPECT_EQ(CurscreenSize, zv::Size(c.w, c.h));
+        EXPECT_EQ(deviceResolutionSize, zv::Size(c.w, c.h));
+        EXPECT_EQ(screenSize, zv::Size(640, 1136));
+        EXPECT_FLOAT_EQ(designResolutionScale, 640.f / 1136.f);
+        EXPECT_FLOAT_EQ(deviceResolutionScale, static_cast<float>(c.w) / c.h);
+        EXPECT_EQ(isiPhoneX, fit.tall);
+        EXPECT_EQ(isPad, !fit.tall);
+        EXPECT_FLOAT_EQ(GameLayerPositionX, fit.gameLayerX);
+        EXPECT_FLOAT_EQ(GameLayerPositionY, fit.gameLayerY);
+        EXPECT_FLOAT_EQ(BackgroundScale, fit.backgroundScale);
+        EXPECT_FLOAT_EQ(LongdeviceScaleXDiff, fit.longXDiff);
+        EXPECT_FLOAT_EQ(LongdeviceScaleYDiff, fit.longYDiff);
+        EXPECT_FLOAT_EQ(zv::Director::getInstance()->getAnimationInterval(), 1.f / 60.f);
+    }
+}
+
+}  // namespace
