@@ -18,12 +18,18 @@ namespace {
 using scenetest::centreOf;
 using scenetest::SceneHarness;
 constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kNoAds = "admob=none,unity=none,applovin=none,startapp=none";
 
 class CandyView1Test : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { launch(kNoAds); }
+
+    void launch(const char* ads) {
+        // No network has an ad: no banner squashes the scene (one test below adds it).
+        scenetest::HarnessOptions options;
+        options.ads = ads;
         std::string error;
-        ASSERT_TRUE(h.start({}, error)) << error;
+        ASSERT_TRUE(h.start(options, error)) << error;
         Candy_1_flv = 7;  // a value the scene must overwrite
         h.open(Candy_View_1::createScene());
         scene = h.layer<Candy_View_1>();
@@ -160,7 +166,7 @@ TEST_F(CandyView1Test, ALiftUnderTenPointsChoosesAndTenDoesNot) {
     for (const TapCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "lift " << c.dx << "," << c.dy);
         h.stop();  // a fresh launch and scene for each lift
-        SetUp();
+        launch(kNoAds);
         enter();
         const zv::Vec2 start = bottle(1);
         h.down(start);
@@ -249,6 +255,21 @@ TEST_F(CandyView1Test, LockedBottleOpensThePopupAndStartsNothing) {
     h.wait(0.6);
     EXPECT_TRUE(h.inputOn());
     EXPECT_FLOAT_EQ(scene->locks().popupLayer()->getScale(), 1.f);
+}
+
+TEST_F(CandyView1Test, UnderABannerTheSquashedSceneStillTakesItsTaps) {
+    h.stop();
+    launch("");  // AdMob shows its banner: the scenes are squashed to make room
+    h.wait(2.4);
+    zv::Scene* running = zv::Director::getInstance()->getRunningScene();
+    ASSERT_LT(running->getScaleY(), 1.f);
+    EXPECT_FLOAT_EQ(zv::Store::getInstance()->getFloatForKey("AdScaleRatio"), running->getScaleY());
+    h.tap(bottle(3));
+    EXPECT_EQ(Candy_1_flv, 3);
+    h.wait(7.0);
+    ASSERT_TRUE(scene->nextButton()->isVisible());
+    h.tap(centreOf(scene->nextButton()));
+    EXPECT_TRUE(scene->isScheduled("next_View"));
 }
 
 }  // namespace

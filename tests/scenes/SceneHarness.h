@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/director/Director.h"
@@ -17,7 +18,9 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/System.h"
 #include "game/ads/AdNetwork.h"
-#include "game/app/GameApplication.h"
+#include "game/app/GameEntry.h"
+#include "game/host/HostActivity.h"
+#include "game/host/SimulatedHost.h"
 #include "game/core/Globals.h"
 #include "platform/common/HostServices.h"
 #include "platform/common/LaunchOptions.h"
@@ -62,12 +65,21 @@ public:
         AdNetwork::destroyInstance();
         isPoppupOpen = false;
 
+        // The simulated host activity and ad plug-ins, as the game binary sets them up.
+        app_ = createGameApplication(launch);
+        Host::clearRecords();
+        TestAdOverlay::reset();
+
         zv::HeadlessHost::Config config;
         config.width = options.width;
         config.height = options.height;
         config.draw = options.draw;
-        if (!host_.start(app_, config, error)) return false;
+        if (!host_.start(*app_, config, error)) return false;
         started_ = true;
+        // What the splash does before any recipe scene: the ad plug-ins start,
+        // AdNetwork listens to them and the banner walk begins.
+        AdNetwork::getInstance()->initAdPlugins();
+        AdNetwork::getInstance()->loadAdPlugins();
         return true;
     }
 
@@ -75,8 +87,12 @@ public:
         if (!started_) return;
         started_ = false;
         host_.stop();
+        TestAdOverlay::reset();
+        Host::install(nullptr);
         AdNetwork::destroyInstance();
+        app_.reset();
         zv::shutDownServices();
+        zv::installHostClock(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
@@ -125,8 +141,8 @@ public:
 
 private:
     std::filesystem::path dir_;
-    GameApplication app_;
     zv::HeadlessHost host_;
+    std::unique_ptr<zv::Application> app_;
     bool started_ = false;
 };
 
