@@ -147,6 +147,7 @@ void ScrollView::onTouchesBegan(const std::vector<Touch*>& touches) {
     Touch* touch = touches[0];
     if (!getViewRect().containsPoint(touch->getLocation())) return;
     touchId_ = touch->getId();
+    touchStart_ = touch->getLocation();
     dragging_ = false;
 }
 
@@ -154,6 +155,7 @@ void ScrollView::onTouchesMoved(const std::vector<Touch*>& touches) {
     if (touchId_ == -1 || !touchEnabled_ || !container_) return;
     for (Touch* touch : touches) {
         if (!touch || touch->getId() != touchId_) continue;
+        if (!dragging_ && touch->getLocation().distance(touchStart_) < kScrollThreshold) return;
         Vec2 delta = convertToNodeSpace(touch->getLocation()) -
                      convertToNodeSpace(touch->getPreviousLocation());
         if (direction_ == Direction::HORIZONTAL) delta.y = 0.f;

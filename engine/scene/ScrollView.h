@@ -6,7 +6,9 @@
 //
 // Touch scrolling follows the first finger that goes down inside the view
 // (an all-at-once listener, so the layer under it still hears the touch) and
-// keeps the offset between minContainerOffset() and maxContainerOffset().
+// keeps the offset between minContainerOffset() and maxContainerOffset(). The
+// content moves only once the finger is kScrollThreshold points from where it
+// went down: a shorter move is a tap on an item, and the item stays under it.
 // Offsets set by code are taken as they are.
 
 #include "engine/base/Ref.h"
@@ -20,6 +22,7 @@ class Touch;
 class ScrollView : public Node {
 public:
     enum class Direction { NONE, HORIZONTAL, VERTICAL, BOTH };
+    static constexpr float kScrollThreshold = 10.f;  // design units, in the scene
 
     // container nullptr: an empty Node is made.
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
@@ -86,6 +89,7 @@ protected:
     bool clipping_ = true;
     bool dragging_ = false;
     int touchId_ = -1;
+    Vec2 touchStart_;
     RefPtr<EventListenerTouchAllAtOnce> listener_;
 };
 

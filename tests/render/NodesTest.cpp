@@ -323,6 +323,8 @@ TEST(ScrollViewNode, DraggingScrollsAlongItsDirectionWithinTheContent) {
     // View 100 x 40 at (50, 50), content 300 x 40, offset starting at (-50, 0).
     const Case cases[] = {
         {"drag left", ScrollView::Direction::HORIZONTAL, true, {100, 70}, {-30, 5}, {-80, 0}},
+        {"a tap's small move does not scroll", ScrollView::Direction::HORIZONTAL, true, {100, 70}, {-9.9f, 0}, {-50, 0}},
+        {"ten points do", ScrollView::Direction::HORIZONTAL, true, {100, 70}, {-10, 0}, {-60, 0}},
         {"drag right to the start", ScrollView::Direction::HORIZONTAL, true, {100, 70}, {90, 0}, {0, 0}},
         {"drag past the end", ScrollView::Direction::HORIZONTAL, true, {100, 70}, {-500, 0}, {-200, 0}},
         {"touch off", ScrollView::Direction::HORIZONTAL, false, {100, 70}, {-30, 0}, {-50, 0}},
