@@ -216,6 +216,19 @@ TEST(Store, DamagedFileIsMovedAsideAndTheStoreStartsFromDefaults) {
     }
 }
 
+TEST(Store, AFolderWhereTheFileBelongsIsMovedAside) {
+    TempDir dir;
+    std::string path = dir.file("store.sqlite");
+    std::filesystem::create_directories(path + "/inside");
+    zvtest::LogCapture log;
+    Store s;
+    EXPECT_TRUE(s.open(path));
+    EXPECT_FALSE(s.isInMemory());
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".corrupt-1/inside"));
+    s.setBoolForKey("isGameLaunchFirstTime", true);
+    EXPECT_TRUE(s.flush());
+}
+
 TEST(Store, UnusableFolderFallsBackToMemory) {
     TempDir dir;
     zvtest::writeFile(dir.file("afile"), "x");
