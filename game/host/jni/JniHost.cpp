@@ -21,8 +21,17 @@ bool clearException(JNIEnv* env) {
     return false;
 }
 
+// A thread this layer attached is detached again when it ends (the VM waits
+// for attached threads when it shuts down).
+struct ThreadDetacher {
+    JavaVM* vm = nullptr;
+    ~ThreadDetacher() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local ThreadDetacher t_detacher;
+
 // The calling thread's environment, attaching it when the VM does not know it.
-// The game's main thread stays attached for the life of the process.
 JNIEnv* currentEnv() {
     JavaVM* vm = g_vm.load();
     if (!vm) return nullptr;
@@ -31,8 +40,10 @@ JNIEnv* currentEnv() {
     if (rc == JNI_OK) return static_cast<JNIEnv*>(env);
     if (rc == JNI_EDETACHED) {
         JNIEnv* attached = nullptr;
-        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) == JNI_OK)
+        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) == JNI_OK) {
+            t_detacher.vm = vm;
             return attached;
+        }
     }
     return nullptr;
 }
