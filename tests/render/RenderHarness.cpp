@@ -115,6 +115,14 @@ std::string& fixtureDir() {
     }();
     return dir;
 }
+// Objects made by a test are released at its end, as the director's frame would.
+class DrainAfterEachTest : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { AutoreleasePool::instance().drain(); }
+};
+const bool drainInstalled = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new DrainAfterEachTest);
+    return true;
+}();
 }  // namespace
 
 GLRenderer* renderer() {
