@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -100,6 +101,9 @@ int runDesktop(zv::Application& app, const zv::LaunchOptions& options, const std
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A driver that stops reading must not kill us mid-write: writes then fail
+    // and the run ends with a message.
+    std::signal(SIGPIPE, SIG_IGN);
     zv::ParsedLaunch parsed = zv::parseLaunchOptions(argc, argv);
     if (!parsed.ok) return fail(2, parsed.error + "\n" + zv::launchUsage());
     const zv::LaunchOptions& options = parsed.options;

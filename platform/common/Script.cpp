@@ -97,6 +97,8 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
     ScriptParse result;
     std::string text = line;
     if (!text.empty() && text.back() == '\r') text.pop_back();
+    // Editors may start a file with a byte-order mark.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     std::string body = stripComment(text);
     std::vector<std::string> words = splitWords(body);
     if (words.empty()) {

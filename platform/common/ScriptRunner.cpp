@@ -58,10 +58,11 @@ ScriptSource::Status StreamScriptSource::next(std::string& line, bool wait) {
 // --- runner ----------------------------------------------------------------
 
 ScriptRunner::ScriptRunner(std::unique_ptr<ScriptSource> source) : source_(std::move(source)) {
-    dumpOutput_ = [](const std::string& json) {
-        std::fwrite(json.data(), 1, json.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+    dumpOutput_ = [this](const std::string& json) {
+        bool ok = std::fwrite(json.data(), 1, json.size(), stdout) == json.size();
+        ok = std::fputc('\n', stdout) != EOF && ok;
+        ok = std::fflush(stdout) == 0 && ok;
+        if (!ok) outputFailed_ = true;
     };
 }
 
@@ -134,6 +135,10 @@ bool ScriptRunner::execute(ScriptTarget& target, const ScriptCommand& c) {
             std::string json = target.stateDump();
             if (c.path == "-") {
                 dumpOutput_(json);
+                if (outputFailed_) {
+                    fail(1, where + "standard output is closed");
+                    return false;
+                }
             } else {
                 std::ofstream out(c.path, std::ios::binary | std::ios::trunc);
                 out << json << '\n';

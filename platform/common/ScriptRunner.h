@@ -112,6 +112,7 @@ private:
     std::string error_;
     int lineNumber_ = 0;
     std::function<void(const std::string&)> dumpOutput_;
+    bool outputFailed_ = false;  // the default output could not write (reader gone)
 };
 
 }  // namespace zv

@@ -178,6 +178,20 @@ TEST(BinaryScript, SameSeedDateAndScriptGiveIdenticalDumpsAndPictures) {
     }
 }
 
+TEST(BinaryScript, ADriverThatStopsReadingEndsTheRunWithAMessage) {
+    TempDir dir("gone");
+    Child game;
+    ASSERT_TRUE(game.start(showcaseArgs(dir / "data", {"--script", "-"})));
+    std::string line;
+    ASSERT_TRUE(game.write("dump -\n"));
+    ASSERT_TRUE(game.readLine(line, 30000)) << game.errSoFar();
+    game.closeOutput();
+    game.write("wait 0.1\ndump -\ndump -\nwait 100\n");
+    RunResult end = game.finish(30000);
+    EXPECT_EQ(end.exitCode, 1) << end.err;
+    EXPECT_NE(end.err.find("standard output is closed"), std::string::npos) << end.err;
+}
+
 TEST(BinaryScript, HelpAndVersionPrintAndExitZero) {
     RunResult help = run({gameBinary(), "--help"});
     EXPECT_EQ(help.exitCode, 0);

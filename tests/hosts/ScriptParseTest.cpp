@@ -33,6 +33,7 @@ TEST(ScriptParse, EveryCommandParses) {
         {"shot my shots/a.png", Kind::Shot, 0, 0, 0, 0, 0, "my shots/a.png"},
         {"quit # and a comment", Kind::Quit, 0, 0, 0, 0, 0, ""},
         {"tap 1 2\r", Kind::Tap, 1, 2, 0, 0, 0, ""},
+        {"\xEF\xBB\xBFtap 1 2", Kind::Tap, 1, 2, 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
         ScriptParse p = parseScriptLine(c.line, 7);

@@ -90,6 +90,12 @@ public:
         return true;
     }
 
+    // Stops reading the child's standard output (as a driver that went away).
+    void closeOutput() {
+        if (out_ >= 0) close(out_);
+        out_ = -1;
+    }
+
     void closeInput() {
         if (in_ >= 0) close(in_);
         in_ = -1;
