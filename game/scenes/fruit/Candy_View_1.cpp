@@ -39,7 +39,12 @@ Candy_View_1::Candy_View_1() : RecipeSceneLayer(*findRecipeFrame("Candy_View_1")
 bool Candy_View_1::buildScene() {
     using namespace recipe_layout;
 
-    panel_ = ItemPanel::build(kFlavourPanel, this, zv::Vec2(K::kPanelX * sx(), K::kPanelY * ry()),
+    // (320·sx, 635·ry), moved right by GameLayerPositionX (0 on phones): on a
+    // wide screen the wide panel and its full-width scroll window then cover the
+    // visible width instead of starting 106 units off its left edge, where
+    // bottle 1 would rest almost out of reach.
+    panel_ = ItemPanel::build(kFlavourPanel, this,
+                              zv::Vec2(K::kPanelX * sx() + GameLayerPositionX, K::kPanelY * ry()),
                               &lock_schemes::kFlavourBottle);
     if (!panel_.isBuilt()) return false;
     locks().addScrollView(panel_.scrollView());
