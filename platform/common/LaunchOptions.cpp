@@ -187,6 +187,7 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string>& args) {
             return fail("unknown argument \"" + args[i] + "\" (see --help)");
         }
     }
+    if (o.demo && !o.script.empty()) return fail("--demo plays its own script: use --demo or --script, not both");
     parsed.ok = true;
     return parsed;
 }

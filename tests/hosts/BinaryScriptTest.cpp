@@ -192,6 +192,23 @@ TEST(BinaryScript, ADriverThatStopsReadingEndsTheRunWithAMessage) {
     EXPECT_NE(end.err.find("standard output is closed"), std::string::npos) << end.err;
 }
 
+TEST(BinaryScript, TheDemoSavesItsPicturesAndSaysWhere) {
+    for (bool showcase : {true, false}) {
+        TempDir dir("demo");
+        std::vector<std::string> args = {gameBinary(), "--headless", "--demo", "--data-dir", dir / "data"};
+        if (showcase) args.push_back("--showcase");
+        RunResult r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string folder = dir / "data/demo";
+        EXPECT_NE(r.out.find(folder), std::string::npos) << r.out;
+        int pictures = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == ".png" && entry.file_size() > 100) ++pictures;
+        }
+        EXPECT_GE(pictures, showcase ? 3 : 1);
+    }
+}
+
 TEST(BinaryScript, HelpAndVersionPrintAndExitZero) {
     RunResult help = run({gameBinary(), "--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -23,7 +23,7 @@ TEST(LaunchOptions, DefaultsWithNoArguments) {
 TEST(LaunchOptions, EveryOptionIsRead) {
     auto p = parse({"--headless", "--device", "1080x2340", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
                     "--script", "-", "--date", "2024-03-05", "--seed", "42", "--ads",
-                    "admob=none,UNITY=fail", "--offline", "--demo"});
+                    "admob=none,UNITY=fail", "--offline", "--showcase"});
     ASSERT_TRUE(p.ok) << p.error;
     const auto& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -42,7 +42,8 @@ TEST(LaunchOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.adFill("APPLOVIN"), AdFill::Fill);  // not named: keeps fill
     EXPECT_EQ(o.adFill("OTHER"), AdFill::None);
     EXPECT_TRUE(o.offline);
-    EXPECT_TRUE(o.demo);
+    EXPECT_TRUE(o.showcase);
+    EXPECT_FALSE(o.demo);
 }
 
 TEST(LaunchOptions, EqualsFormAndHelpVersion) {
@@ -84,6 +85,7 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--script"}, "--script"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--headless=yes"}, "--headless"},
+        {{"--demo", "--script", "x.txt"}, "--demo"},
     };
     for (const Case& c : cases) {
         auto p = parse(c.args);
