@@ -43,6 +43,13 @@ public:
     // The first scene: the splash screen once the menus provide it.
     static zv::Scene* createFirstScene();
 
+    // The rendering surface the game asks its host for (the desktop and headless
+    // hosts make exactly this; the phone's glue passes it to its EGL config).
+    struct SurfaceRequest {
+        int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+    };
+    static constexpr SurfaceRequest kSurface{};
+
     static constexpr const char* kLevelTable = "LevelInfo.plist";
     static constexpr float kMusicOnVolume = 1.0f;
     static constexpr float kEffectsOnVolume = 0.6f;
