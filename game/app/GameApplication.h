@@ -46,9 +46,9 @@ public:
     // The rendering surface the game asks its host for (the desktop and headless
     // hosts make exactly this; the phone's glue passes it to its EGL config).
     struct SurfaceRequest {
-        int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+        int red, green, blue, alpha, depth, stencil;
     };
-    static constexpr SurfaceRequest kSurface{};
+    static constexpr SurfaceRequest kSurface{8, 8, 8, 8, 24, 8};
 
     static constexpr const char* kLevelTable = "LevelInfo.plist";
     static constexpr float kMusicOnVolume = 1.0f;
