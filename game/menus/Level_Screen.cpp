@@ -1,5 +1,6 @@
 #include "game/menus/Level_Screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/Actions.h"
@@ -118,6 +119,7 @@ void Level_Screen::buildStreet() {
         if (i == 1) step = bg->getContentSize().width;
         x += step;
     }
+    addStreetBleed();
 
     for (int i = 1; i <= 4; ++i) {
         zv::Sprite* c = zv::Sprite::create(zv::format(Street::kCartFormat, i));
@@ -137,6 +139,35 @@ void Level_Screen::buildStreet() {
         star_->setGlobalZOrder(Street::kStarGlobalZ);
         star_->stopSystem();
         street_->addChild(star_, Street::kStarZ);
+    }
+}
+
+// The street is 1136 units high and ends where its first and last pictures
+// end, but tall phones show more sky and road, and tablets see past both ends
+// of it. Mirror images of the pictures' edges fill that room, so no bare band
+// shows; they are children of the backgrounds and move with the street.
+void Level_Screen::addStreetBleed() {
+    const bool tall = GameLayerPositionY > 0.f;
+    const bool wide = GameLayerPositionX > 0.f;
+    if (!tall && !wide) return;
+    auto mirror = [](zv::Sprite* bg, float dx, float dy, bool flipX, bool flipY) {
+        zv::Sprite* copy = zv::Sprite::create(bg->getPictureName());
+        const zv::Size size = bg->getContentSize();
+        copy->setPosition(size.width * (0.5f + dx), size.height * (0.5f + dy));
+        copy->setFlippedX(flipX);
+        copy->setFlippedY(flipY);
+        copy->setName("bleed");
+        bg->addChild(copy, -1);
+    };
+    for (int i = 1; i <= Street::kBackgrounds; ++i) {
+        zv::Sprite* bg = backgrounds_[i - 1];
+        if (!bg) continue;
+        if (tall) {
+            mirror(bg, 0.f, 1.f, false, true);
+            mirror(bg, 0.f, -1.f, false, true);
+        }
+        if (wide && i == 1) mirror(bg, -1.f, 0.f, true, false);
+        if (wide && i == Street::kBackgrounds) mirror(bg, 1.f, 0.f, true, false);
     }
 }
 
@@ -180,7 +211,11 @@ void Level_Screen::onTouchMoved(const zv::Vec2& point) {
     lastStep_ = point.x - lastTouchX_;
     const float candidate = street_->getPositionX() + lastStep_;
     float x = candidate;
-    if (candidate > Street::kRightLimit) x = GameLayerPositionX;
+    // The start of the street is GameLayerPositionX: 0 on phones, where this
+    // is the plain "right of 0" rule; on tablets the street starts further
+    // right, and measuring from 0 would snap every small step back to the
+    // start, so the street could never be dragged away from it.
+    if (candidate > std::max(Street::kRightLimit, GameLayerPositionX)) x = GameLayerPositionX;
     else if (candidate < Street::kLeftLimit) x = Street::kLeftStop;
     street_->setPosition(x, GameLayerPositionY);
     lastTouchX_ = point.x;

@@ -100,6 +100,7 @@ public:
 
 private:
     void buildStreet();
+    void addStreetBleed();
     void leaveToMenu(float fade);
 
     zv::Layer* street_ = nullptr;

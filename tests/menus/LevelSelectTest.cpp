@@ -119,12 +119,37 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"left past the end", {640, 1136}, -1800, -300, -1920},
                       DragCase{"just inside the end", {640, 1136}, -1900, -22, -1922},
                       DragCase{"tablet right past the start", {1536, 2048}, -50, 300, 106},
-                      DragCase{"tablet left past the end", {1536, 2048}, -1800, -300, -1920}),
+                      DragCase{"tablet left past the end", {1536, 2048}, -1800, -300, -1920},
+                      // From its start the street can be dragged away on a tablet too.
+                      DragCase{"tablet away from the start", {1536, 2048}, 106, -200, -94},
+                      DragCase{"tablet short of the start", {1536, 2048}, 20, 60, 80}),
     [](const ::testing::TestParamInfo<DragCase>& p) {
         std::string n = p.param.name;
         for (char& ch : n) if (ch == ' ') ch = '_';
         return n;
     });
+
+TEST_F(LevelSelectTest, MirroredEdgesFillTallAndWideScreens) {
+    auto bleeds = [](zv::Node* bg) {
+        int n = 0;
+        for (zv::Node* c : bg->getChildren()) n += c->getName() == "bleed" ? 1 : 0;
+        return n;
+    };
+    {
+        LS* level = open({640, 1136});
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(bleeds(level->background(i)), 0);
+    }
+    {
+        LS* level = open({1080, 2340});
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(bleeds(level->background(i)), 2) << "above and below";
+    }
+    {
+        LS* level = open({1536, 2048});
+        EXPECT_EQ(bleeds(level->background(1)), 1);
+        EXPECT_EQ(bleeds(level->background(2)), 0);
+        EXPECT_EQ(bleeds(level->background(4)), 1);
+    }
+}
 
 TEST_F(LevelSelectTest, DragsAreIgnoredDuringTheIntroPan) {
     LS* level = open();

@@ -85,6 +85,7 @@ protected:
 
     // Start-up as in the game binary, on a screen of `device` pixels.
     void launch(Device device = {640, 1136}, bool draw = false) {
+        resetMetrics();
         zv::LaunchOptions options;
         options.headless = true;
         options.deviceWidth = device.width;
@@ -197,6 +198,15 @@ private:
     // The globals hold what the library had when it loaded; a test process
     // runs many start-ups, so each begins from those values again.
     static void resetGlobals() {
+        resetMetrics();
+        Which_Level = 1;
+        isPoppupOpen = false;
+        isReviewRunning = false;
+        isShareRunning = false;
+        isMusicOn = true;
+        isSoundOn = true;
+    }
+    static void resetMetrics() {
         screenSize = zv::Size(0, 0);
         deviceResolutionSize = zv::Size(640, 1136);
         designResolutionSize = zv::Size(640, 1136);
@@ -209,12 +219,6 @@ private:
         BackgroundScale = 1.f;
         LongdeviceScaleXDiff = 0;
         LongdeviceScaleYDiff = 0;
-        Which_Level = 1;
-        isPoppupOpen = false;
-        isReviewRunning = false;
-        isShareRunning = false;
-        isMusicOn = true;
-        isSoundOn = true;
     }
 
     std::filesystem::path dataDir_;
