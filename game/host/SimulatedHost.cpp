@@ -22,6 +22,7 @@ unsigned long long g_serial = 0;
 
 struct Overlay {
     zv::RefPtr<zv::Node> card;
+    unsigned long long cardSerial = 0;  // which showCard the card on screen belongs to
     std::map<std::string, zv::RefPtr<zv::Node>> banners;
 };
 
@@ -99,8 +100,10 @@ void TestAdOverlay::showCard(const std::string& network, const std::string& kind
     keepAttached();
     zv::logAt(zv::LogLevel::Info, "test ad: %s %s for %g s", network.c_str(), kind.c_str(),
               static_cast<double>(seconds));
-    after(seconds, [done = std::move(done)] {
-        detach(overlay().card);
+    unsigned long long shown = ++o.cardSerial;
+    after(seconds, [shown, done = std::move(done)] {
+        // A newer card may have taken this one's place; it keeps its own time.
+        if (overlay().cardSerial == shown) detach(overlay().card);
         if (done) done();
     });
 }

@@ -312,3 +312,22 @@ TEST_F(SimulatedWalks, OfflineHostSaysSoAndInterstitialShowsACard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SimulatedHostTest, ANewerTestAdKeepsItsOwnTime) {
+    int done = 0;
+    TestAdOverlay::showCard("ADMOB", "gameover", 3.0f, [&] { ++done; });
+    wait(2.0);
+    TestAdOverlay::showCard("UNITY", "video", 3.0f, [&] { ++done; });
+    wait(1.1);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(TestAdOverlay::isCardShowing()) << "the first card's end must not take the second away";
+    ASSERT_NE(scene()->getChildByName(TestAdOverlay::kCardName), nullptr);
+    EXPECT_NE(scene()->getChildByName(TestAdOverlay::kCardName)->getChildByName("UNITY video"), nullptr);
+    wait(2.0);
+    EXPECT_EQ(done, 2);
+    EXPECT_FALSE(TestAdOverlay::isCardShowing());
+}
+
+}  // namespace
