@@ -1,5 +1,6 @@
 #include "engine/scene/ClippingNode.h"
 
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace zv {
@@ -28,6 +29,13 @@ ClippingNode::~ClippingNode() = default;
 
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil == stencil_.get()) return;
+    // A mask cannot be drawn as its own stencil (nor through one of its ancestors).
+    for (Node* n = this; stencil && n; n = n->getParent()) {
+        if (n == stencil) {
+            ZV_LOG_WARN("ClippingNode: a node cannot be the stencil of itself or of its children");
+            return;
+        }
+    }
     // Only a stencil that is nobody's child is entered and left through us.
     if (stencil_ && stencilEntered_) {
         stencil_->onExit();
