@@ -51,12 +51,23 @@ bool RatePopup::init() {
 
     const float x = sx(), y = sy();
 
+    // The popup's 640 x 1136 stands where every screen shows the design space
+    // (centred on tall phones and wide tablets), and its dim covers the whole
+    // visible area, not only that rectangle.
+    setPosition(GameLayerPositionX, GameLayerPositionY);
+
     dimmer_ = zv::MenuItemImage::create(L::kDimmer, L::kDimmer);
     if (!dimmer_) return false;
     dimmer_->setPosition(L::kDimmerX, L::kDimmerY);
     dimmer_->setScale(x, y);
-    for (zv::Sprite* s : {dimmer_->getNormalImage(), dimmer_->getSelectedImage()})
-        if (s) s->setOpacity(L::kDimmerOpacity);
+    for (zv::Sprite* s : {dimmer_->getNormalImage(), dimmer_->getSelectedImage()}) {
+        if (!s) continue;
+        s->setOpacity(L::kDimmerOpacity);
+        const zv::Size size = s->getContentSize();
+        s->setAnchorPoint(zv::Vec2(0.5f, 0.5f));
+        s->setPosition(size.width * 0.5f, size.height * 0.5f);
+        s->setScale(coverScale(zv::Size(size.width * x, size.height * y)));
+    }
     dimmer_->setEnabled(false);
     menu_ = zv::Menu::createWithArray({dimmer_});
     if (!menu_) return false;
