@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/scenes/fruit/Candy_View_1.h"
 
 namespace zv {
 class EventListenerTouchAllAtOnce;
@@ -24,7 +25,7 @@ struct CartRecipe {
     zv::Scene* (*create)();
 };
 inline constexpr CartRecipe kCartRecipes[] = {
-    {1, 1, "Candy_View_1", nullptr},
+    {1, 1, "Candy_View_1", &Candy_View_1::createScene},
     {2, 2, "Candy_View_2", nullptr},
     {3, 4, "Candy_View_4", nullptr},
     {4, 3, "Candy_View_3", nullptr},

@@ -6,15 +6,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
-#include "game/core/Globals.h"
-
-#if __has_include("game/app/GameApplication.h")
 #include "game/app/GameApplication.h"
-#define ZV_MENUS_HAVE_APP 1
-#else
-#include "engine/services/Store.h"
-#include "game/core/StoreKeys.h"
-#endif
+#include "game/core/Globals.h"
 
 namespace menu_layout {
 
@@ -73,22 +66,6 @@ zv::ActionInterval* fullTurn(float seconds) { return zv::RotateBy::create(second
 namespace menu_sounds {
 void play(const char* effect) { zv::AudioEngine::getInstance()->playEffect(effect); }
 
-#ifdef ZV_MENUS_HAVE_APP
 void setMusicStatus(float on) { GameApplication::setMusicStatus(on); }
 void setSoundStatus(float on) { GameApplication::setSoundStatus(on); }
-#else
-// Until the application object lands: the same three steps it takes.
-void setMusicStatus(float on) {
-    isMusicOn = on != 0.f;
-    zv::Store::getInstance()->setBoolForKey(Keys::isMusicOn, isMusicOn);
-    zv::Store::getInstance()->flush();
-    zv::AudioEngine::getInstance()->setBackgroundMusicVolume(isMusicOn ? 1.f : 0.f);
-}
-void setSoundStatus(float on) {
-    isSoundOn = on != 0.f;
-    zv::Store::getInstance()->setBoolForKey(Keys::isSoundOn, isSoundOn);
-    zv::Store::getInstance()->flush();
-    zv::AudioEngine::getInstance()->setEffectsVolume(isSoundOn ? 0.6f : 0.f);
-}
-#endif
 }  // namespace menu_sounds
