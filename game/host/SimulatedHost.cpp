@@ -48,6 +48,18 @@ void attach(zv::Node* node) {
     node->release();
 }
 
+// A bar sits along the bottom of the screen at its real height, below the
+// game that the banner room squashes towards the centre.
+void placeBar(zv::LayerColor* bar) {
+    zv::Node* scene = bar ? bar->getParent() : nullptr;
+    if (!scene) return;
+    float ratio = scene->getScaleY();
+    if (!(ratio > 0.f)) return;
+    float centre = ViewResolutionSize.height * 0.5f;
+    bar->changeWidthAndHeight(ViewResolutionSize.width, pixelsToDesign(TestAdOverlay::bannerHeightPixels()) / ratio);
+    bar->setPosition(0.f, centre - centre / ratio);
+}
+
 // Every frame: the test ads follow the running scene.
 void keepAttached() {
     if (scheduler()->isUpdateScheduled(&g_anchor)) return;
@@ -55,7 +67,10 @@ void keepAttached() {
         [](float) {
             Overlay& o = overlay();
             if (o.card) attach(o.card.get());
-            for (auto& [name, bar] : o.banners) attach(bar.get());
+            for (auto& [name, bar] : o.banners) {
+                attach(bar.get());
+                placeBar(static_cast<zv::LayerColor*>(bar.get()));
+            }
         },
         &g_anchor, false);
 }
@@ -123,6 +138,7 @@ void TestAdOverlay::showBanner(const std::string& network) {
     bar->setName(std::string(kBannerName) + " " + network);
     o.banners[network] = bar;
     attach(bar);
+    placeBar(bar);
     keepAttached();
 }
 
