@@ -78,7 +78,11 @@ TEST_F(Launch, SameDayKeepsUnlocksNextDayRelocks) {
     store().setIntegerForKey(Keys::Start_Day, 7);
     store().flush();
 
+    std::map<std::string, bool> before;
+    for (auto& [key, locked] : relockTable()) before[key] = store().getBoolForKey(key);
+
     relaunch({2024, 3, 5});
+    for (auto& [key, locked] : before) EXPECT_EQ(store().getBoolForKey(key), locked) << key;
     EXPECT_FALSE(store().getBoolForKey("Choco_Ad_2"));
     EXPECT_FALSE(store().getBoolForKey("Flower_3_4"));
     EXPECT_EQ(store().getIntegerForKey(Keys::Start_Day), 7);
