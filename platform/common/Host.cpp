@@ -1,5 +1,8 @@
 #include "platform/common/Host.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -66,10 +69,13 @@ void Host::stepFrame() {
 
 namespace {
 
+// The script's finger; the desktop's mouse is finger 0 too, as the first touch.
+constexpr int kScriptTouchId = 0;
+
 void feedTouch(GLView* view, int phase, double x, double y) {
     if (!view) return;
     Vec2 screen = view->convertDesignToScreen(Vec2(static_cast<float>(x), static_cast<float>(y)));
-    int id = 0;
+    int id = kScriptTouchId;
     float xs[] = {screen.x};
     float ys[] = {screen.y};
     switch (phase) {
@@ -117,6 +123,9 @@ bool Host::saveShot(const std::string& path, std::string& error) {
         error = "the frame cannot be read back";
         return false;
     }
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (!image.saveToFile(path, true)) {
         error = "cannot write " + path;
         return false;

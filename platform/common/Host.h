@@ -60,7 +60,6 @@ protected:
     GLView* view_ = nullptr;      // retained by the director
     std::unique_ptr<GLRenderer> renderer_;
     long long frames_ = 0;
-    static constexpr int kScriptTouchId = 0;
 };
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "platform/common/ScriptRunner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -140,6 +141,9 @@ bool ScriptRunner::execute(ScriptTarget& target, const ScriptCommand& c) {
                     return false;
                 }
             } else {
+                std::error_code ec;
+                std::filesystem::path parent = std::filesystem::path(c.path).parent_path();
+                if (!parent.empty()) std::filesystem::create_directories(parent, ec);
                 std::ofstream out(c.path, std::ios::binary | std::ios::trunc);
                 out << json << '\n';
                 out.close();

@@ -320,8 +320,12 @@ TEST_F(HeadlessHostTest, ShotsNeedDrawingAndSaveTheDeviceSizedScreen) {
     ASSERT_TRUE(image.initWithImageFile(dir_ / "shot.png"));
     EXPECT_EQ(image.getWidth(), 720);
     EXPECT_EQ(image.getHeight(), 1280);
-    EXPECT_FALSE(host_.shot("/nonexistent-folder/x.png", error));
-    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos) << error;
+    // Missing folders are made; a path through a file cannot be.
+    EXPECT_TRUE(host_.shot(dir_ / "new/sub/folder/x.png", error)) << error;
+    zvtest::writeFile(dir_ / "file.txt", "not a folder");
+    std::string blocked = dir_ / "file.txt/x.png";
+    EXPECT_FALSE(host_.shot(blocked, error));
+    EXPECT_NE(error.find(blocked), std::string::npos) << error;
 }
 
 TEST_F(HeadlessHostTest, ScriptStoreLinesWriteTypedValues) {
