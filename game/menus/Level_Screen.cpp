@@ -195,6 +195,7 @@ void Level_Screen::Bubble_Effect() {
 void Level_Screen::onTouchBegan(const zv::Vec2& point) {
     touchStartX_ = point.x;
     lastTouchX_ = point.x;
+    fingerDown_ = true;
     if (isReviewRunning || leaving_) return;
     if (!boxHolds(home_, point)) return;
 
@@ -207,7 +208,9 @@ void Level_Screen::onTouchBegan(const zv::Vec2& point) {
 }
 
 void Level_Screen::onTouchMoved(const zv::Vec2& point) {
-    if (isReviewRunning) return;
+    // A finger that went down while touches were off (during the intro pan)
+    // has no start here: following it would jump the street.
+    if (!fingerDown_ || isReviewRunning) return;
     lastStep_ = point.x - lastTouchX_;
     const float candidate = street_->getPositionX() + lastStep_;
     float x = candidate;
@@ -222,7 +225,9 @@ void Level_Screen::onTouchMoved(const zv::Vec2& point) {
 }
 
 void Level_Screen::onTouchEnded(const zv::Vec2& point) {
-    if (isReviewRunning || leaving_) return;
+    const bool seen = fingerDown_;
+    fingerDown_ = false;
+    if (!seen || isReviewRunning || leaving_) return;
     // Only the whole units count: a slip of 4.9 is still a tap, 5 is a drag.
     const float moved = std::fabs(point.x - touchStartX_);
     if (!(moved < 1e6f) || static_cast<int>(moved) > T::kTapSlack) return;

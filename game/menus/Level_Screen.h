@@ -114,5 +114,6 @@ private:
     float lastTouchX_ = 0.f;
     float lastStep_ = 0.f;
     int selected_ = 1;
+    bool fingerDown_ = false;
     bool leaving_ = false;
 };

@@ -151,6 +151,17 @@ TEST_F(LevelSelectTest, MirroredEdgesFillTallAndWideScreens) {
     }
 }
 
+TEST_F(LevelSelectTest, AFingerDownDuringThePanDoesNotJumpTheStreetWhenTouchesComeBack) {
+    LS* level = open();
+    until(1.0);
+    host().touchDown(100, 700);  // not heard: touches are off
+    until(4.3);
+    host().touchMove(400, 700);
+    EXPECT_EQ(level->street()->getPositionX(), -1920.f);
+    host().touchUp(400, 700);
+    EXPECT_EQ(effectCount("particle_sparkle.mp3"), 0);
+}
+
 TEST_F(LevelSelectTest, DragsAreIgnoredDuringTheIntroPan) {
     LS* level = open();
     until(1.0);
