@@ -1,0 +1,32 @@
+// The game binary's --demo walks the first screens and leaves one picture of
+// each in <data-dir>/demo, saying where they went.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/services/Image.h"
+#include "hosts/BinaryFixture.h"
+
+using namespace zvtest;
+
+TEST(MenusDemo, SavesAPictureOfEachScreenAndSaysWhere) {
+    TempDir dir("menus_demo");
+    RunResult r = run({gameBinary(), "--headless", "--demo", "--data-dir", dir / "data"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string folder = dir / "data/demo";
+    EXPECT_NE(r.out.find(folder), std::string::npos) << r.out;
+
+    std::set<std::string> corners;
+    for (const char* name : {"01-splash.png", "02-main-menu.png", "03-loading.png", "04-level-select.png"}) {
+        zv::Image image;
+        ASSERT_TRUE(image.initWithImageFile(folder + "/" + name)) << name;
+        EXPECT_EQ(image.getWidth(), 640) << name;
+        EXPECT_EQ(image.getHeight(), 1136) << name;
+        // Each picture shows another screen: the middle of the screen differs.
+        const uint8_t* p = image.pixel(320, 700);
+        corners.insert(std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]));
+    }
+    EXPECT_GE(corners.size(), 3u) << "the pictures look alike";
+}
