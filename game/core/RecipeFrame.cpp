@@ -204,9 +204,15 @@ bool RecipeSceneLayer::playGuardedEffect(const std::string& file, float guard) {
     return true;
 }
 
-void RecipeSceneLayer::set_touch_on() { zv::Director::getInstance()->getEventDispatcher()->setEnabled(true); }
+void RecipeSceneLayer::set_touch_on() {
+    gateClosed_ = false;
+    zv::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+}
 
-void RecipeSceneLayer::set_touch_off() { zv::Director::getInstance()->getEventDispatcher()->setEnabled(false); }
+void RecipeSceneLayer::set_touch_off() {
+    gateClosed_ = true;
+    zv::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+}
 
 void RecipeSceneLayer::scheduleTouchOn(float delay) {
     scheduleOnce([this](float) { set_touch_on(); }, delay, "set_touch_on");
@@ -229,6 +235,13 @@ void RecipeSceneLayer::scale_Change() {
     const float ratio = zv::Store::getInstance()->getFloatForKey(Keys::AdScaleRatio, 1.f);
     if (ratio >= 1.f || !(ratio > 0.f)) return;
     if (zv::Scene* running = zv::Director::getInstance()->getRunningScene()) running->setScaleY(ratio);
+}
+
+void RecipeSceneLayer::onEnterTransitionDidFinish() {
+    zv::Layer::onEnterTransitionDidFinish();
+    // The scene was made (and closed its gate for the opening scroll) before the
+    // fade that brought it in; the fade's end must not cut that short.
+    if (gateClosed_) zv::Director::getInstance()->getEventDispatcher()->setEnabled(false);
 }
 
 void RecipeSceneLayer::onExit() {

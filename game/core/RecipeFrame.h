@@ -127,6 +127,10 @@ public:
 
     const char* getTypeName() const override { return "RecipeSceneLayer"; }
     void onExit() override;
+    // A fade switches input on when it ends; a gate this scene closed stays closed.
+    void onEnterTransitionDidFinish() override;
+    // The gate as this scene last set it.
+    bool isGateClosed() const { return gateClosed_; }
 
     // Builds the frame around the scene: background, buildScene(), completion
     // particle, settings panel, Next button, touch listener; then startScene()
@@ -173,6 +177,7 @@ private:
     zv::Layer* settingPanel_ = nullptr;
     zv::Sprite* hintHand_ = nullptr;
     bool soundGuard_ = false;
+    bool gateClosed_ = false;
 };
 
 // Makes a scene holding a new layer of type T (T::create-style init). A layer

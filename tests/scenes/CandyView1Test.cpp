@@ -72,6 +72,21 @@ TEST_F(CandyView1Test, EntrySlidesTheMoldInAndKeepsTouchOffForTheOpeningScroll) 
     EXPECT_NEAR(scene->flavourPanel().scrollView()->getContentOffset().x, 0.f, 0.01);
 }
 
+TEST_F(CandyView1Test, EnteredThroughAFadeTheGateStillCoversTheOpeningScroll) {
+    // As the level select opens it: a 0.5 s fade, which switches input on when it ends.
+    zv::Director::getInstance()->replaceScene(Candy_View_1::createScene(), 0.5f);
+    h.frames(1);
+    h.wait(0.7);
+    scene = h.layer<Candy_View_1>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(h.inputOn());
+    const zv::Vec2 p = bottle(3);
+    h.tap(p);
+    EXPECT_EQ(Candy_1_flv, 7);
+    h.wait(1.6);  // 2.2 s after the scene was made
+    EXPECT_TRUE(h.inputOn());
+}
+
 TEST_F(CandyView1Test, TapDuringTheOpeningScrollIsIgnored) {
     // Bottle 12 is on screen while the row still stands at its end.
     const zv::Vec2 p = bottle(12);
@@ -212,7 +227,9 @@ TEST_F(CandyView1Test, NextTappedTwiceSchedulesOneNextView) {
 
     h.wait(0.35);  // next_View has run: the fade to the fruit scene is on
     EXPECT_FALSE(scene->isScheduled("next_View"));
-    h.wait(0.7);   // the fade is over
+    h.wait(0.7);   // the fade is over; the fruit scene keeps its own opening gate
+    EXPECT_FALSE(h.inputOn());
+    h.wait(1.6);
     EXPECT_TRUE(h.inputOn());
     zv::Scene* running = zv::Director::getInstance()->getRunningScene();
     ASSERT_NE(running, nullptr);
