@@ -209,3 +209,19 @@ TEST_F(MainMenuTest, TabletsUseTheWideTopPartAndProportionalPlaces) {
     EXPECT_NEAR(menu->node(M::Play)->getPositionX(), 317 * 852.0 / 640, 0.01);
     EXPECT_NEAR(menu->node(M::Play)->getPositionY(), 252, 0.01);
 }
+
+TEST_F(MainMenuTest, TapsFindTheirButtonsInASceneSquashedForABanner) {
+    launch();
+    store().setFloatForKey("AdScaleRatio", 0.9f);
+    store().flush();
+    show(M::createScene());
+    ASSERT_FLOAT_EQ(runningScene()->getScaleY(), 0.9f);
+    until(5.2);
+    M* menu = layer<M>();
+    // Where the finger goes on the squashed screen: above the unsquashed
+    // place of a button near the bottom.
+    const zv::Vec2 play = centreOf(M::Play);
+    EXPECT_GT(play.y, menu->node(M::Play)->getPositionY());
+    tap(play);
+    EXPECT_EQ(menu->pendingAction(), 1);
+}
