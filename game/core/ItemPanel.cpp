@@ -20,13 +20,13 @@ std::string numbered(const char* format, int n) {
 
 }  // namespace
 
-ItemPanel ItemPanel::build(const ItemPanelSpec& spec, zv::Node* parent, const zv::Vec2& position,
+ItemPanel ItemPanel::build(const ItemPanelLayout& layout, zv::Node* parent, const zv::Vec2& position,
                            const LockKeyScheme* locks, int lockGroup) {
     using namespace recipe_layout;
     ItemPanel p;
     if (!parent) return p;
 
-    const char* picture = (isPad && spec.widePanelPicture) ? spec.widePanelPicture : spec.panelPicture;
+    const char* picture = (isPad && layout.widePanelPicture) ? layout.widePanelPicture : layout.panelPicture;
     p.panel_ = zv::Sprite::create(picture);
     if (!p.panel_) return p;
     p.panel_->setScale(sx(), sy());
@@ -34,7 +34,7 @@ ItemPanel ItemPanel::build(const ItemPanelSpec& spec, zv::Node* parent, const zv
     parent->addChild(p.panel_, 0);
 
     const zv::Size panelSize = p.panel_->getContentSize();
-    const zv::Size view = spec.fullWidthView ? zv::Size(640.f * rx(), spec.viewHeight)
+    const zv::Size view = layout.fullWidthView ? zv::Size(640.f * rx(), layout.viewHeight)
                                              : zv::Size(panelSize.width - 40.f, panelSize.height);
     p.scroll_ = zv::ScrollView::create(view);
     if (!p.scroll_) {
@@ -43,17 +43,17 @@ ItemPanel ItemPanel::build(const ItemPanelSpec& spec, zv::Node* parent, const zv
     }
     p.scroll_->setDirection(zv::ScrollView::Direction::HORIZONTAL);
     p.scroll_->setScale(baseScale());
-    p.scroll_->setPosition(zv::Vec2(spec.scrollPosition.x * sx(), spec.scrollPosition.y * sy()));
+    p.scroll_->setPosition(zv::Vec2(layout.scrollPosition.x * sx(), layout.scrollPosition.y * sy()));
     p.panel_->addChild(p.scroll_);
 
     // Items stand in a row: each next one starts one unscaled width plus the gap on.
-    float x = spec.firstX * rx();
+    float x = layout.firstX * rx();
     float firstHeight = 0.f;
-    for (int i = 1; i <= spec.itemCount; ++i) {
-        zv::Sprite* item = zv::Sprite::create(numbered(spec.itemFormat, i));
+    for (int i = 1; i <= layout.itemCount; ++i) {
+        zv::Sprite* item = zv::Sprite::create(numbered(layout.itemFormat, i));
         if (!item) break;
-        item->setScale(sx() * spec.itemScale, sy() * spec.itemScale);
-        item->setPosition(x, spec.itemY * sy());
+        item->setScale(sx() * layout.itemScale, sy() * layout.itemScale);
+        item->setPosition(x, layout.itemY * sy());
         p.scroll_->addChild(item);
         p.items_.push_back(item);
         if (i == 1) firstHeight = item->getContentSize().height;
@@ -70,10 +70,10 @@ ItemPanel ItemPanel::build(const ItemPanelSpec& spec, zv::Node* parent, const zv
             }
         }
         p.badges_.push_back(badge);
-        x += item->getContentSize().width + spec.gap;
+        x += item->getContentSize().width + layout.gap;
     }
     p.endX_ = x;
-    p.scroll_->setContentSize(zv::Size(x - spec.contentTrim, firstHeight));
+    p.scroll_->setContentSize(zv::Size(x - layout.contentTrim, firstHeight));
     p.scroll_->setContentOffset(p.endOffset());
     return p;
 }

@@ -4,7 +4,7 @@
 // optional video badge. Items are chosen by a tap inside the scroll window; the
 // tap point minus the content offset is tested against each item's box.
 //
-// Scenes describe their panel with an ItemPanelSpec (constexpr, next to the
+// Scenes describe their panel with an ItemPanelLayout (constexpr, next to the
 // scene) and keep the built ItemPanel as a member; its node pointers belong to
 // the scene's tree.
 
@@ -20,7 +20,7 @@ class ScrollView;
 class Sprite;
 }  // namespace zv
 
-struct ItemPanelSpec {
+struct ItemPanelLayout {
     const char* panelPicture;      // "HM_panel.png"
     const char* widePanelPicture;  // used when isPad; nullptr: the same picture
     zv::Vec2 scrollPosition;       // lower-left corner of the scroll view in the panel
@@ -44,7 +44,7 @@ public:
     // Builds the panel into `parent` at `position` (z 0) with its row of items.
     // `locks` (may be null) gives the key of each item's badge, with `lockGroup`
     // for grouped keys. The content starts scrolled to its end.
-    static ItemPanel build(const ItemPanelSpec& spec, zv::Node* parent, const zv::Vec2& position,
+    static ItemPanel build(const ItemPanelLayout& layout, zv::Node* parent, const zv::Vec2& position,
                            const LockKeyScheme* locks = nullptr, int lockGroup = 0);
 
     bool isBuilt() const { return panel_ != nullptr; }

@@ -34,8 +34,8 @@ zv::Vec2 L(float x, float y) { return zv::Vec2(x * rx(), y * ry()); }
 
 // --- the frame table ----------------------------------------------------------------
 
-const RecipeFrameSpec* findRecipeFrame(std::string_view scene) {
-    for (const RecipeFrameSpec& row : kRecipeFrames)
+const RecipeFrameRow* findRecipeFrame(std::string_view scene) {
+    for (const RecipeFrameRow& row : kRecipeFrames)
         if (scene == row.scene) return &row;
     return nullptr;
 }
@@ -73,7 +73,7 @@ const char* nextSceneAfter(std::string_view scene, int whichLevel) {
 
 // --- the frame ------------------------------------------------------------------------
 
-RecipeSceneLayer::RecipeSceneLayer(const RecipeFrameSpec& spec) : spec_(spec), locks_(*this) {}
+RecipeSceneLayer::RecipeSceneLayer(const RecipeFrameRow& row) : row_(row), locks_(*this) {}
 
 RecipeSceneLayer::~RecipeSceneLayer() = default;
 
@@ -81,8 +81,8 @@ bool RecipeSceneLayer::init() {
     using namespace recipe_layout;
     if (!zv::Layer::init()) return false;
 
-    if (spec_.background) {
-        background_ = zv::Sprite::create(spec_.background);
+    if (row_.background) {
+        background_ = zv::Sprite::create(row_.background);
         if (background_) {
             // Scaled to fill the visible area along its long side, so tall and
             // wide screens show no bare edges.
@@ -94,7 +94,7 @@ bool RecipeSceneLayer::init() {
 
     if (!buildScene()) return false;
 
-    if (spec_.nextButton) {
+    if (row_.nextButton) {
         particle_ = zv::ParticleSystem::create("ToolCompleteParticle.plist");
         if (particle_) {
             particle_->setScale(baseScale());
@@ -108,7 +108,7 @@ bool RecipeSceneLayer::init() {
     // z 100 at (−330·sx, 570·ry + d).
     settingPanel_ = SettingPanel::addTo(this);
 
-    if (spec_.nextButton) {
+    if (row_.nextButton) {
         nextButton_ = zv::Sprite::create("Next_btn.png");
         if (nextButton_) {
             const float b = baseScale();
@@ -123,7 +123,7 @@ bool RecipeSceneLayer::init() {
         }
     }
 
-    if (spec_.hintHand) {
+    if (row_.hintHand) {
         hintHand_ = zv::Sprite::create("hand_Indication.png");
         if (hintHand_) {
             hintHand_->setVisible(false);
@@ -139,9 +139,9 @@ bool RecipeSceneLayer::init() {
     zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     startScene();
-    if (spec_.gateAtCreation > 0.f) {
+    if (row_.gateAtCreation > 0.f) {
         set_touch_off();
-        scheduleTouchOn(spec_.gateAtCreation);
+        scheduleTouchOn(row_.gateAtCreation);
     }
     return true;
 }
@@ -223,7 +223,7 @@ void RecipeSceneLayer::cancelTouchOn() { unschedule("set_touch_on"); }
 void RecipeSceneLayer::sound_true() { soundGuard_ = false; }
 
 void RecipeSceneLayer::next_View() {
-    const char* target = nextSceneAfter(spec_.scene, Which_Level);
+    const char* target = nextSceneAfter(row_.scene, Which_Level);
     if (!target) return;
     zv::Scene* scene = createSceneNamed(target);
     if (!scene) return;

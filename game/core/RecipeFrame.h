@@ -42,7 +42,7 @@ zv::Vec2 L(float x, float y);
 }  // namespace recipe_layout
 
 // One row of the frame table: which frame members a scene has.
-struct RecipeFrameSpec {
+struct RecipeFrameRow {
     const char* scene;           // class name of the scene layer
     const char* background;      // nullptr: the scene draws its own
     bool itemPanel;              // starts with a choice from a sliding item panel
@@ -56,7 +56,7 @@ struct RecipeFrameSpec {
 };
 
 // The recipe scenes' frame members, one row per scene.
-inline constexpr RecipeFrameSpec kRecipeFrames[] = {
+inline constexpr RecipeFrameRow kRecipeFrames[] = {
     //  scene            background       panel  locks  hand   scale  next   gate
     {"Candy_View_1",   "Play_Bg.png",   true,  true,  false, false, true,  2.2f},
     {"Frute_View",     "Play_Bg.png",   true,  true,  false, false, true,  2.2f},
@@ -71,7 +71,7 @@ inline constexpr RecipeFrameSpec kRecipeFrames[] = {
 };
 
 // The row of a scene; nullptr for a name that is not a recipe scene.
-const RecipeFrameSpec* findRecipeFrame(std::string_view scene);
+const RecipeFrameRow* findRecipeFrame(std::string_view scene);
 
 // Where a scene's Next leads (Which_Level picks the chocolate scene's target);
 // nullptr when it leads nowhere.
@@ -114,7 +114,7 @@ public:
     const LockFamily& locks() const { return locks_; }
 
     // --- frame nodes -------------------------------------------------------------
-    const RecipeFrameSpec& frameSpec() const { return spec_; }
+    const RecipeFrameRow& frameRow() const { return row_; }
     zv::Sprite* background() const { return background_; }
     zv::Sprite* nextButton() const { return nextButton_; }
     zv::ParticleSystem* completionParticle() const { return particle_; }
@@ -138,7 +138,7 @@ public:
     bool init() override;
 
 protected:
-    explicit RecipeSceneLayer(const RecipeFrameSpec& spec);
+    explicit RecipeSceneLayer(const RecipeFrameRow& row);
     virtual bool buildScene() = 0;
     virtual void startScene() {}
     // Where the completion particle waits (scene layer coordinates).
@@ -169,7 +169,7 @@ protected:
 private:
     void onTouches(int phase, const std::vector<zv::Touch*>& touches);
 
-    const RecipeFrameSpec& spec_;
+    const RecipeFrameRow& row_;
     LockFamily locks_;
     zv::Sprite* background_ = nullptr;
     zv::Sprite* nextButton_ = nullptr;

@@ -23,12 +23,12 @@ constexpr SceneEntry kScenes[] = {
 // row, with Next shown at once so the recipe can be walked on.
 class FrameStandIn : public RecipeSceneLayer {
 public:
-    explicit FrameStandIn(const RecipeFrameSpec& spec) : RecipeSceneLayer(spec) {}
+    explicit FrameStandIn(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
     const char* getTypeName() const override { return "FrameStandIn"; }
 
 protected:
     bool buildScene() override {
-        setName(frameSpec().scene);
+        setName(frameRow().scene);
         return true;
     }
     void startScene() override {
@@ -39,10 +39,10 @@ protected:
     }
 };
 
-zv::Scene* createStandIn(const RecipeFrameSpec& spec) {
+zv::Scene* createStandIn(const RecipeFrameRow& row) {
     zv::Scene* scene = zv::Scene::create();
     if (!scene) return nullptr;
-    auto* layer = new FrameStandIn(spec);
+    auto* layer = new FrameStandIn(row);
     if (layer->init()) {
         layer->autorelease();
         scene->addChild(layer);
@@ -62,6 +62,6 @@ RecipeSceneFactory findSceneFactory(std::string_view name) {
 
 zv::Scene* createSceneNamed(std::string_view name) {
     if (RecipeSceneFactory factory = findSceneFactory(name)) return factory();
-    if (const RecipeFrameSpec* spec = findRecipeFrame(name)) return createStandIn(*spec);
+    if (const RecipeFrameRow* row = findRecipeFrame(name)) return createStandIn(*row);
     return nullptr;
 }

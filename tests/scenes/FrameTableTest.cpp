@@ -46,7 +46,7 @@ TEST(RecipeFrameTable, NextTargets) {
 }
 
 TEST(RecipeFrameTable, EveryTargetIsARecipeScene) {
-    for (const RecipeFrameSpec& row : kRecipeFrames)
+    for (const RecipeFrameRow& row : kRecipeFrames)
         for (int level = 1; level <= 4; ++level)
             if (const char* next = nextSceneAfter(row.scene, level)) {
                 EXPECT_NE(findRecipeFrame(next), nullptr) << row.scene << " -> " << next;
@@ -54,18 +54,18 @@ TEST(RecipeFrameTable, EveryTargetIsARecipeScene) {
 }
 
 TEST(RecipeFrameTable, MembersByScene) {
-    const RecipeFrameSpec* candy = findRecipeFrame("Candy_View_1");
+    const RecipeFrameRow* candy = findRecipeFrame("Candy_View_1");
     ASSERT_NE(candy, nullptr);
     EXPECT_STREQ(candy->background, "Play_Bg.png");
     EXPECT_TRUE(candy->lockFamily);
     EXPECT_FALSE(candy->scaleChange);
     EXPECT_FLOAT_EQ(candy->gateAtCreation, 2.2f);
 
-    const RecipeFrameSpec* eating = findRecipeFrame("Eating_View");
+    const RecipeFrameRow* eating = findRecipeFrame("Eating_View");
     ASSERT_NE(eating, nullptr);
     EXPECT_FALSE(eating->nextButton);  // the player leaves through the settings panel
 
-    const RecipeFrameSpec* drawing = findRecipeFrame("Drow_View");
+    const RecipeFrameRow* drawing = findRecipeFrame("Drow_View");
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(drawing->background, nullptr);  // its own background
 

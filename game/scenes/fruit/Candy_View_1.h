@@ -50,7 +50,7 @@ struct Candy_View_1_Layout {
 };
 
 // The flavour panel: bottles 1–12 in a row at y 160, 40 apart, starting at 50·rx.
-inline constexpr ItemPanelSpec kFlavourPanel{
+inline constexpr ItemPanelLayout kFlavourPanel{
     "HM_panel.png", "HM_panel_IPAD.png",
     zv::Vec2(0, 20), /*fullWidthView*/ true, /*viewHeight*/ 315,
     "Candy_Botal_%d.png", 12,
