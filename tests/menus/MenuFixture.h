@@ -24,9 +24,11 @@
 #include "engine/director/Transition.h"
 #include "game/ads/AdNetwork.h"
 #include "game/app/GameApplication.h"
+#include "game/app/GameEntry.h"
 #include "game/core/Globals.h"
 #include "game/host/HostActivity.h"
 #include "game/host/HostCallbacks.h"
+#include "game/host/SimulatedHost.h"
 #include "platform/common/HostServices.h"
 #include "platform/common/LaunchOptions.h"
 #include "platform/headless/HeadlessHost.h"
@@ -75,6 +77,7 @@ protected:
 
     void TearDown() override {
         host_.stop();
+        TestAdOverlay::reset();
         Host::install(nullptr);
         AdNetwork::destroyInstance();
         zv::shutDownServices();
@@ -85,6 +88,9 @@ protected:
 
     // Start-up as in the game binary, on a screen of `device` pixels.
     void launch(Device device = {640, 1136}, bool draw = false) {
+        // A second launch in one test starts the process over.
+        host_.stop();
+        app_.reset();
         resetMetrics();
         zv::LaunchOptions options;
         options.headless = true;
@@ -100,6 +106,9 @@ protected:
         zv::System::reset();
         for (auto& [key, value] : presetInts_) zv::Store::getInstance()->setIntegerForKey(key, value);
         zv::Store::getInstance()->flush();
+        // The game as the binary makes it (simulated ad plug-ins, dump
+        // sections), with the host activity answering as the test says.
+        app_ = createGameApplication(options);
         auto fake = std::make_unique<FakeHostActivity>();
         hostActivity_ = fake.get();
         Host::install(std::move(fake));
@@ -108,13 +117,7 @@ protected:
         config.width = device.width;
         config.height = device.height;
         config.draw = draw;
-        ASSERT_TRUE(host_.start(app_, config, error)) << error;
-        // Start-up may bring its own host; the tests answer for it.
-        if (Host::installed() != hostActivity_) {
-            auto again = std::make_unique<FakeHostActivity>();
-            hostActivity_ = again.get();
-            Host::install(std::move(again));
-        }
+        ASSERT_TRUE(host_.start(*app_, config, error)) << error;
         zv::AudioEngine::getInstance()->clearPlayedEffects();
         sceneStart_ = now();
     }
@@ -223,7 +226,7 @@ private:
 
     std::filesystem::path dataDir_;
     double sceneStart_ = 0;
-    GameApplication app_;
+    std::unique_ptr<zv::Application> app_;
     zv::HeadlessHost host_;
     FakeHostActivity* hostActivity_ = nullptr;
     std::vector<std::pair<std::string, int>> presetInts_;

@@ -26,13 +26,15 @@ TEST_F(SplashTest, ShowsTheStudioPictureThenTheMenuAfterTwoAndAHalfSeconds) {
 
     until(2.49);
     EXPECT_NE(layer<SplashScreen>(), nullptr);
-    EXPECT_EQ(hostCalls("appLovinBannerLoad") + hostCalls("startAppBannerLoad"), 0);
+    EXPECT_EQ(hostCalls("admob.init"), 0);
 
     until(2.51);
     EXPECT_NE(layer<Main_Scrren>(), nullptr) << "no fade: the menu is the running scene at once";
     EXPECT_FALSE(inFade());
-    // The plug-ins were started and the banner walk ran (no network has a
-    // banner here, so it went on to the host's networks).
+    // The plug-ins were started, then loaded: the banner walk ran (no network
+    // has a banner here, so it went on to the host's networks).
+    EXPECT_EQ(hostCalls("admob.init"), 1);
+    EXPECT_EQ(hostCalls("unity.init"), 1);
     EXPECT_EQ(hostCalls("appLovinBannerLoad"), 1);
 }
 
