@@ -224,9 +224,14 @@ void RecipeSceneLayer::sound_true() { soundGuard_ = false; }
 
 void RecipeSceneLayer::next_View() {
     const char* target = nextSceneAfter(row_.scene, Which_Level);
-    if (!target) return;
-    zv::Scene* scene = createSceneNamed(target);
-    if (!scene) return;
+    zv::Scene* scene = target ? createSceneNamed(target) : nullptr;
+    if (!scene) {
+        // Nowhere to go (the chocolate scene in recipe 3): the Next press closed
+        // the gate, and no fade will open it again, so open it here rather than
+        // leave the scene (and its back key) frozen.
+        set_touch_on();
+        return;
+    }
     zv::Director::getInstance()->replaceScene(scene, RecipeFrameLayout::kFadeSeconds);
 }
 

@@ -154,6 +154,7 @@ TEST_F(RecipeFrameTest, ChocolateSceneNextFollowsTheRecipe) {
             EXPECT_EQ(runningLayer()->getName(), c.next);
         } else {
             EXPECT_EQ(h.layer<FrameProbe>(), probe);
+            EXPECT_TRUE(h.inputOn());  // not left frozen behind a closed gate
         }
     }
     Which_Level = 1;
