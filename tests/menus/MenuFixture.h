@@ -98,8 +98,10 @@ protected:
         options.deviceHeight = device.height;
         options.dataDir = dataDir_.string();
         options.assetsDir = ZV_ASSET_DIR;
-        // No network has an ad: no banner squashes the scenes, no interstitial covers them.
-        for (const char* network : zv::LaunchOptions::kAdNetworks) options.ads[network] = zv::AdFill::None;
+        // Unless a test asks for ads, no network has one: no banner squashes
+        // the scenes, no interstitial covers them.
+        for (const char* network : zv::LaunchOptions::kAdNetworks)
+            options.ads[network] = withAds ? zv::AdFill::Fill : zv::AdFill::None;
         zv::LaunchOptions::setCurrent(options);
         std::string error;
         ASSERT_TRUE(zv::setUpServices(options, ZV_ASSET_DIR, error)) << error;
@@ -187,6 +189,9 @@ protected:
             if (r.call == call) out.push_back(r);
         return out;
     }
+
+    // Every simulated network has ads (set before launch()).
+    bool withAds = false;
 
     // Persisted int written before start-up runs (for keys start-up keeps).
     void presetInt(const std::string& key, int value) { presetInts_.push_back({key, value}); }

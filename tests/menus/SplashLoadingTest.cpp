@@ -83,6 +83,17 @@ TEST_F(LoadingTest, FillsForThreeSecondsAsksForAnAdAtTwoPointSevenThenOpensTheLe
     EXPECT_FALSE(inFade()) << "the level select follows without a fade";
 }
 
+TEST_F(LoadingTest, TheLevelSelectOpensOnTimeWhileTheInterstitialIsStillShowing) {
+    withAds = true;
+    launch();
+    show(Loading_Screen::createScene());
+    until(2.75);
+    ASSERT_TRUE(TestAdOverlay::isCardShowing()) << "an interstitial was shown at 2.7 s";
+    until(3.01);
+    EXPECT_NE(layer<Level_Screen>(), nullptr);
+    EXPECT_TRUE(TestAdOverlay::isCardShowing());
+}
+
 TEST_F(LoadingTest, IgnoresTouchesAndTheBackKey) {
     launch();
     show(Loading_Screen::createScene());
