@@ -194,6 +194,21 @@ TEST_F(CandyView1Test, ALiftUnderTenPointsChoosesAndTenDoesNot) {
     }
 }
 
+TEST_F(CandyView1Test, ADragScrollsThePanelAndTheNextTapHitsWhatIsUnderTheFinger) {
+    enter();
+    const float before = scene->flavourPanel().scrollView()->getContentOffset().x;
+    h.host().drag(560, 650, 160, 650, 0.5);  // a long move: scrolls, chooses nothing
+    h.wait(0.3);
+    EXPECT_EQ(Candy_1_flv, 7);
+    const float after = scene->flavourPanel().scrollView()->getContentOffset().x;
+    ASSERT_LT(after, before - 100.f);
+    // Bottle 5 stood off screen at rest; the tap is tested against the moved content.
+    ASSERT_TRUE(scene->flavourPanel().windowContains(bottle(5)));
+    h.tap(bottle(5));
+    EXPECT_EQ(Candy_1_flv, 5);
+    EXPECT_EQ(scene->pouringBottle()->getPictureName(), "Candy_Botal_5.png");
+}
+
 TEST_F(CandyView1Test, ChosenBottleLeavesThePanelAndNoSecondPourStarts) {
     enter();
     const double t0 = tapBottle(1);
