@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace zv {
 
@@ -21,9 +23,22 @@ bool SdlWindow::open(int deviceWidth, int deviceHeight, std::string& error) {
     deviceHeight_ = deviceHeight;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the window system: ") + SDL_GetError();
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!x11 || !*x11) && (!wayland || !*wayland)) error += " (no display found: run with --headless)";
         return false;
     }
     videoInitialised_ = true;
+    // Without a display SDL falls back to drivers that show nothing; unless
+    // someone asked for one on purpose, say so instead of playing unseen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        error = "no display found: run with --headless (or set DISPLAY)";
+        close();
+        return false;
+    }
     // The surface the game asks for at launch.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

@@ -209,6 +209,15 @@ TEST(BinaryScript, TheDemoSavesItsPicturesAndSaysWhere) {
     }
 }
 
+TEST(BinaryScript, WithoutADisplayTheWindowedGameSaysToUseHeadless) {
+    TempDir dir("nodisplay");
+    RunResult r = run({gameBinary(), "--showcase", "--data-dir", dir / "data"}, "",
+                      {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR=" + dir.path().string()},
+                      30000);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
 TEST(BinaryScript, HelpAndVersionPrintAndExitZero) {
     RunResult help = run({gameBinary(), "--help"});
     EXPECT_EQ(help.exitCode, 0);

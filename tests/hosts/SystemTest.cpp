@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/services/System.h"
+#include "platform/desktop/SdlWindow.h"
 #include "platform/desktop/UrlOpener.h"
 
 using zv::System;
@@ -132,4 +133,23 @@ TEST(UrlOpener, PassesTheURLAsASingleArgumentWithoutAShell) {
 
 TEST(UrlOpener, AMissingOpenerReportsFailure) {
     EXPECT_FALSE(zv::openURLWithSystemOpener("https://example.com", "/nonexistent/zv-no-such-opener"));
+}
+
+// The desktop window keeps the device's aspect and shrinks to fit the screen,
+// never growing past the device's own size.
+TEST(SdlWindowFit, ScalesTheDeviceIntoNinetyPercentOfTheScreen) {
+    struct Case {
+        int deviceW, deviceH, screenW, screenH;
+        double scale;
+    };
+    const Case cases[] = {
+        {640, 1136, 1280, 1024, 0.9 * 1024 / 1136},
+        {1080, 2340, 1920, 1080, 0.9 * 1080 / 2340},
+        {2048, 1536, 1920, 1080, 0.9 * 1080 / 1536},
+        {320, 480, 3840, 2160, 1.0},
+        {640, 1136, 0, 0, 1.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(zv::SdlWindow::fitScale(c.deviceW, c.deviceH, c.screenW, c.screenH), c.scale, 1e-9)
+            << c.deviceW << "x" << c.deviceH << " on " << c.screenW << "x" << c.screenH;
 }
