@@ -1,0 +1,106 @@
+// The recipe frame's cost: building Candy_View_1 (frame, panel of twelve
+// bottles with badges, mold), one frame of the pour (actions, the stream's
+// frame animation, the fill and drawing through the GL renderer), and the
+// panel's tap test, headless at 640 x 1136.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/GameEntry.h"
+#include "game/scenes/fruit/Candy_View_1.h"
+#include "platform/common/HostServices.h"
+#include "platform/common/LaunchOptions.h"
+#include "platform/headless/HeadlessHost.h"
+
+namespace {
+
+struct Game {
+    std::unique_ptr<zv::Application> app;
+    zv::HeadlessHost host;
+    bool ready = false;
+    std::string error;
+};
+
+Game& game() {
+    static Game* g = [] {
+        auto* s = new Game();
+        zv::LaunchOptions options;
+        options.headless = true;
+        options.dataDir = (std::filesystem::temp_directory_path() / "zv-frame-bench").string();
+        options.assetsDir = ZV_ASSET_DIR;
+        for (const char* network : zv::LaunchOptions::kAdNetworks) options.ads[network] = zv::AdFill::None;
+        zv::LaunchOptions::setCurrent(options);
+        if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
+        s->app = createGameApplication(options);
+        s->ready = s->host.start(*s->app, {}, s->error);
+        return s;
+    }();
+    return *g;
+}
+
+Candy_View_1* openFlavourScene() {
+    zv::Director::getInstance()->replaceScene(Candy_View_1::createScene());
+    game().host.advance(1);
+    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    for (zv::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<Candy_View_1*>(child)) return layer;
+    return nullptr;
+}
+
+zv::Vec2 centreOf(const zv::Node* node) {
+    const zv::Size s = node->getContentSize();
+    return node->convertToWorldSpace(zv::Vec2(s.width * 0.5f, s.height * 0.5f));
+}
+
+void BM_BuildFlavourScene(benchmark::State& state) {
+    if (!game().ready) {
+        state.SkipWithError(game().error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        zv::RefPtr<zv::Scene> scene(Candy_View_1::createScene());
+        benchmark::DoNotOptimize(scene.get());
+        zv::AutoreleasePool::instance().drain();
+    }
+}
+BENCHMARK(BM_BuildFlavourScene)->Name("build/Candy_View_1");
+
+void BM_PourFrame(benchmark::State& state) {
+    if (!game().ready) {
+        state.SkipWithError(game().error.c_str());
+        return;
+    }
+    if (!game().host.isDrawing()) state.SetLabel("no GL: logic only");
+    Candy_View_1* scene = openFlavourScene();
+    game().host.wait(2.4);
+    game().host.tap(centreOf(scene->flavourPanel().item(1)).x, centreOf(scene->flavourPanel().item(1)).y);
+    game().host.wait(3.0);  // mid-pour: stream animating, fill rising
+    for (auto _ : state) game().host.advance(1);
+}
+BENCHMARK(BM_PourFrame)->Name("frame/Candy_View_1 pouring")->Unit(benchmark::kMicrosecond);
+
+void BM_PanelTapTest(benchmark::State& state) {
+    if (!game().ready) {
+        state.SkipWithError(game().error.c_str());
+        return;
+    }
+    Candy_View_1* scene = openFlavourScene();
+    game().host.wait(2.4);
+    const ItemPanel& panel = scene->flavourPanel();
+    const zv::Vec2 p = centreOf(panel.item(3));
+    for (auto _ : state) {
+        bool inside = panel.windowContains(p);
+        auto hits = panel.itemsAt(p);
+        benchmark::DoNotOptimize(inside);
+        benchmark::DoNotOptimize(hits.data());
+    }
+}
+BENCHMARK(BM_PanelTapTest)->Name("tap test/flavour panel");
+
+}  // namespace
