@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SceneHarness.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/ScrollView.h"
@@ -284,9 +285,21 @@ TEST_F(CandyView1Test, LockedBottleOpensThePopupAndStartsNothing) {
     EXPECT_EQ(SceneHarness::plays("Tap-Battal.mp3"), 0);
     EXPECT_FALSE(scene->flavourPanel().scrollView()->isTouchEnabled());
     EXPECT_FALSE(h.inputOn());
+    // The popup: a dimmer and a layer at the game layer's place, both at z 250,
+    // the layer scaling in from 0.
+    zv::Layer* popup = scene->locks().popupLayer();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getLocalZOrder(), 250);
+    EXPECT_EQ(popup->getPosition(), zv::Vec2(GameLayerPositionX, GameLayerPositionY));
+    EXPECT_LT(popup->getScale(), 1.f);
+    ASSERT_NE(scene->locks().dimmer(), nullptr);
+    EXPECT_EQ(scene->locks().dimmer()->getLocalZOrder(), 250);
+    EXPECT_EQ(scene->locks().dimmer()->getOpacity(), 170);
+    EXPECT_EQ(scene->locks().watchButton()->getPosition(), zv::Vec2(190, 440));
+    EXPECT_EQ(scene->locks().closeButton()->getPosition(), zv::Vec2(450, 440));
     h.wait(0.6);
     EXPECT_TRUE(h.inputOn());
-    EXPECT_FLOAT_EQ(scene->locks().popupLayer()->getScale(), 1.f);
+    EXPECT_FLOAT_EQ(popup->getScale(), 1.f);
 }
 
 TEST_F(CandyView1Test, UnderABannerTheSquashedSceneStillTakesItsTaps) {
