@@ -128,6 +128,7 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
         c.kind = ScriptCommand::Kind::Wait;
         if (!numbers(1, {&c.seconds})) return fail("expected \"wait SECONDS\"");
         if (c.seconds < 0) return fail("wait needs a duration of 0 or more seconds");
+        if (c.seconds > kMaxScriptSeconds) return fail("wait takes at most a day (86400 seconds)");
     } else if (name == "tap" || name == "down" || name == "move" || name == "up") {
         c.kind = name == "tap"    ? ScriptCommand::Kind::Tap
                  : name == "down" ? ScriptCommand::Kind::Down
@@ -139,6 +140,7 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
         if (!numbers(5, {&c.x, &c.y, &c.x2, &c.y2, &c.seconds}))
             return fail("expected \"drag X1 Y1 X2 Y2 SECONDS\"");
         if (c.seconds < 0) return fail("drag needs a duration of 0 or more seconds");
+        if (c.seconds > kMaxScriptSeconds) return fail("drag takes at most a day (86400 seconds)");
     } else if (name == "back" || name == "background" || name == "foreground" || name == "quit") {
         if (words.size() != 1) return fail("\"" + name + "\" takes no arguments");
         c.kind = name == "back"         ? ScriptCommand::Kind::Back

@@ -50,6 +50,10 @@ struct ScriptParse {
 // Parses one line. Blank lines and comment lines give Status::Empty.
 ScriptParse parseScriptLine(const std::string& line, int lineNumber);
 
+// The longest wait or drag a line may ask for: a typo like "wait 1e9" would
+// otherwise keep a run busy for years.
+constexpr double kMaxScriptSeconds = 86400.0;
+
 // round(seconds * 60): how many 1/60 s frames a duration takes.
 long long framesForSeconds(double seconds);
 

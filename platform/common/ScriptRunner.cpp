@@ -97,12 +97,11 @@ void ScriptRunner::expand(const ScriptCommand& c) {
         case K::Move: push(Op::Kind::Move, c.x, c.y); break;
         case K::Up: push(Op::Kind::Up, c.x, c.y); break;
         case K::Drag: {
-            long long n = framesForSeconds(c.seconds);
             push(Op::Kind::Down, c.x, c.y);
-            for (long long i = 1; i <= n; ++i) {
-                double f = static_cast<double>(i) / static_cast<double>(n);
-                push(Op::Kind::Frames, 0, 0, 1);
-                push(Op::Kind::Move, c.x + (c.x2 - c.x) * f, c.y + (c.y2 - c.y) * f);
+            if (long long n = framesForSeconds(c.seconds); n > 0) {
+                push(Op::Kind::Drag, c.x, c.y, n);
+                ops_.back().x2 = c.x2;
+                ops_.back().y2 = c.y2;
             }
             push(Op::Kind::Up, c.x2, c.y2);
             break;
@@ -179,6 +178,19 @@ long long ScriptRunner::advance(ScriptTarget& target, bool wait) {
             if (parsed.status == ScriptParse::Status::Command) expand(parsed.command);
             continue;
         }
+        if (ops_.front().kind == Op::Kind::Drag) {
+            Op& drag = ops_.front();
+            if (!drag.framed) {
+                drag.framed = true;
+                return 1;
+            }
+            drag.framed = false;
+            ++drag.step;
+            double f = static_cast<double>(drag.step) / static_cast<double>(drag.frames);
+            target.touchMove(drag.x + (drag.x2 - drag.x) * f, drag.y + (drag.y2 - drag.y) * f);
+            if (drag.step >= drag.frames) ops_.pop_front();
+            continue;
+        }
         Op op = std::move(ops_.front());
         ops_.pop_front();
         switch (op.kind) {
@@ -186,6 +198,7 @@ long long ScriptRunner::advance(ScriptTarget& target, bool wait) {
             case Op::Kind::Down: target.touchDown(op.x, op.y); break;
             case Op::Kind::Move: target.touchMove(op.x, op.y); break;
             case Op::Kind::Up: target.touchUp(op.x, op.y); break;
+            case Op::Kind::Drag: break;  // handled above
             case Op::Kind::Command: execute(target, op.command); break;
         }
     }

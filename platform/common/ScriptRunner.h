@@ -96,9 +96,13 @@ public:
 
 private:
     struct Op {
-        enum class Kind { Frames, Down, Move, Up, Command } kind = Kind::Frames;
-        double x = 0, y = 0;
+        // Drag: one frame then one move, `frames` times, walked step by step so a
+        // long drag takes no memory.
+        enum class Kind { Frames, Down, Move, Up, Drag, Command } kind = Kind::Frames;
+        double x = 0, y = 0, x2 = 0, y2 = 0;
         long long frames = 0;
+        long long step = 0;       // drag: moves done
+        bool framed = false;      // drag: this step's frame has passed
         ScriptCommand command;
     };
     void expand(const ScriptCommand& command);

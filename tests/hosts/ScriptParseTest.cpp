@@ -88,7 +88,7 @@ TEST(ScriptParse, BadLinesNameTheLineAndItsText) {
         "drag 1 2 3 4",       "drag 1 2 3 4 -1", "back now",        "quit 1",      "shot",
         "shot picture.jpg",   "shot .png",      "dump",             "dump   ",    "store k",
         "store k int",        "store k int 1.5", "store k int 99999999999", "store k bool yes",
-        "store k float abc",  "store k date 1", "TAP 1 2",
+        "store k float abc",  "store k date 1", "TAP 1 2",  "wait 1e9",  "drag 1 2 3 4 90000",
     };
     for (const char* line : bad) {
         ScriptParse p = parseScriptLine(line, 12);

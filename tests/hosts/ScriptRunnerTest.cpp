@@ -135,3 +135,22 @@ TEST(ScriptRunner, StreamLinesRunAsTheyArrive) {
     EXPECT_EQ(line, "tap 5 5");
     EXPECT_EQ(source.next(line, true), zv::ScriptSource::Status::End);
 }
+
+// A long drag is walked step by step: an hour of frames, every move on the line.
+TEST(ScriptRunner, ALongDragNeedsNoMemoryPerFrame) {
+    struct Counting : RecordingTarget {
+        long long moves = 0;
+        double lastX = 0;
+        void touchMove(double x, double) override {
+            ++moves;
+            lastX = x;
+        }
+    } target;
+    ScriptRunner runner(std::make_unique<zv::TextScriptSource>("drag 0 0 3600 0 3600\n"));
+    long long frames = 0;
+    while (long long n = runner.advance(target, true)) frames += n;
+    EXPECT_EQ(frames, 216000);
+    EXPECT_EQ(target.moves, 216000);
+    EXPECT_DOUBLE_EQ(target.lastX, 3600);
+    EXPECT_EQ(target.events, (V{"down 0,0", "up 3600,0"}));
+}
