@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
         if (!bad.empty()) return fail(2, bad);
     }
 
+    if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir))
+        return fail(2, "--assets \"" + options.assetsDir + "\" is not a folder");
+
     zv::LaunchOptions::setCurrent(options);
     std::string error;
     if (!zv::setUpServices(options, ZV_DEFAULT_ASSET_DIR, error)) return fail(1, error);

@@ -112,6 +112,7 @@ TEST(BinaryScript, BadArgumentsExitWithStatusTwoAndStartNothing) {
     TempDir dir("badarg");
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"}, {"--device", "12"}, {"--date", "2024-02-30"}, {"--ads", "admob=sometimes"}, {"--seed"},
+        {"--assets", "/nonexistent/zv-assets"},
     };
     for (const auto& extra : cases) {
         std::vector<std::string> args = {gameBinary(), "--headless", "--data-dir", dir / "data"};
