@@ -1,0 +1,102 @@
+// The menus' cost: building each screen's scene, and one frame (actions,
+// bubbles, particles and drawing through the GL renderer) of the main menu
+// and of the level select while it is browsed, headless at 640 x 1136.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameEntry.h"
+#include "game/menus/Level_Screen.h"
+#include "game/menus/Loading_Screen.h"
+#include "game/menus/Main_Scrren.h"
+#include "game/menus/RecipeStandIn.h"
+#include "game/menus/SettingPanel.h"
+#include "platform/common/HostServices.h"
+#include "platform/common/LaunchOptions.h"
+#include "platform/headless/HeadlessHost.h"
+
+namespace {
+
+struct Game {
+    std::unique_ptr<zv::Application> app;
+    zv::HeadlessHost host;
+    bool ready = false;
+    std::string error;
+};
+
+Game& game() {
+    static Game* g = [] {
+        auto* s = new Game();
+        zv::LaunchOptions options;
+        options.headless = true;
+        options.dataDir = (std::filesystem::temp_directory_path() / "zv-menus-bench").string();
+        options.assetsDir = ZV_ASSET_DIR;
+        for (const char* network : zv::LaunchOptions::kAdNetworks) options.ads[network] = zv::AdFill::None;
+        zv::LaunchOptions::setCurrent(options);
+        if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
+        s->app = createGameApplication(options);
+        s->ready = s->host.start(*s->app, {}, s->error);
+        return s;
+    }();
+    return *g;
+}
+
+void showScene(zv::Scene* scene) {
+    zv::Director::getInstance()->replaceScene(scene);
+    game().host.advance(1);
+}
+
+template <zv::Scene* (*Create)()>
+void BM_BuildScene(benchmark::State& state) {
+    if (!game().ready) {
+        state.SkipWithError(game().error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        zv::RefPtr<zv::Scene> scene(Create());
+        benchmark::DoNotOptimize(scene.get());
+        zv::AutoreleasePool::instance().drain();
+    }
+}
+zv::Scene* standIn() { return RecipeStandIn::createScene("Candy_View_2"); }
+BENCHMARK(BM_BuildScene<&Main_Scrren::createScene>)->Name("build/Main_Scrren");
+BENCHMARK(BM_BuildScene<&Level_Screen::createScene>)->Name("build/Level_Screen");
+BENCHMARK(BM_BuildScene<&Loading_Screen::createScene>)->Name("build/Loading_Screen");
+BENCHMARK(BM_BuildScene<&standIn>)->Name("build/RecipeStandIn+SettingPanel");
+
+// Frames of a screen after `settle` seconds, drawn each time.
+void frames(benchmark::State& state, zv::Scene* scene, double settle) {
+    if (!game().ready) {
+        state.SkipWithError(game().error.c_str());
+        return;
+    }
+    if (!game().host.isDrawing()) state.SetLabel("no GL: logic only");
+    showScene(scene);
+    game().host.wait(settle);
+    for (auto _ : state) game().host.advance(1);
+}
+
+void BM_MainMenuFrame(benchmark::State& state) { frames(state, Main_Scrren::createScene(), 3.0); }
+BENCHMARK(BM_MainMenuFrame)->Name("frame/Main_Scrren entrance");
+
+// Browsing: past the pan, eight bubbles rising.
+void BM_LevelSelectFrame(benchmark::State& state) { frames(state, Level_Screen::createScene(), 10.0); }
+BENCHMARK(BM_LevelSelectFrame)->Name("frame/Level_Screen browsing");
+
+}  // namespace
+namespace {
+void BM_BuildSettingPanel(benchmark::State& state) {
+    if (!game().ready) return;
+    for (auto _ : state) {
+        zv::RefPtr<SettingPanel> panel(SettingPanel::create());
+        benchmark::DoNotOptimize(panel.get());
+        zv::AutoreleasePool::instance().drain();
+    }
+}
+BENCHMARK(BM_BuildSettingPanel)->Name("build/SettingPanel");
+}  // namespace
