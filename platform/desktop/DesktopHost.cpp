@@ -81,6 +81,8 @@ int DesktopHost::run(Application& app, int deviceWidth, int deviceHeight, Script
     frames_ = 0;
     if (!launch(app, error)) {
         shutdownEngine();
+        Director::getInstance()->setOpenGLView(nullptr);
+        view_ = nullptr;
         return 1;
     }
 
@@ -130,6 +132,9 @@ int DesktopHost::run(Application& app, int deviceWidth, int deviceHeight, Script
     }
 
     shutdownEngine();
+    // The view points at the window, which closes now.
+    Director::getInstance()->setOpenGLView(nullptr);
+    view_ = nullptr;
     AudioEngine::getInstance()->setBackend(nullptr);
     presenter_.release();
     window_.close();
