@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
@@ -24,6 +25,9 @@ void CommanBridge::showReviewPopUp() {
     if (zv::Store::getInstance()->getIntegerForKey(Keys::isReviewCancle, 0) != 0) return;
     if (!isInternetConnected()) return;
     zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    // During a fade the running scene is the fade itself, which goes away at
+    // its end: the popup belongs on the scene that is arriving.
+    if (auto* fade = dynamic_cast<zv::TransitionScene*>(scene)) scene = fade->getInScene();
     if (!scene) return;
     // One popup at a time: a second offer while one is up changes nothing.
     if (scene->getChildByName(kRatePopupName)) return;

@@ -64,6 +64,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, RateOffer,
                                            OfferCase{"offline", 0, false, false},
                                            OfferCase{"other value", 2, true, false}));
 
+TEST_F(RatePopupTest, OfferedDuringAFadeItLandsOnTheArrivingScene) {
+    launch();
+    show(RecipeStandIn::createScene("Candy_View_2"));
+    zv::Director::getInstance()->replaceScene(Level_Screen::createScene(), 0.5f);
+    frames(3);
+    ASSERT_TRUE(inFade());
+    CommanBridge::getInstance()->showReviewPopUp();
+    wait(0.6);
+    ASSERT_FALSE(inFade());
+    ASSERT_NE(layer<Level_Screen>(), nullptr);
+    EXPECT_NE(popup(), nullptr);
+    EXPECT_TRUE(isReviewRunning);
+}
+
 TEST_F(RatePopupTest, ASecondOfferKeepsOnePopup) {
     opened();
     offer();
