@@ -21,8 +21,11 @@ using nlohmann::json;
 class Driver {
 public:
     bool start(const std::string& device, const std::string& dataDir) {
+        // In a sanitizer build the GL driver's own allocations would fail the
+        // run at exit; the game's code is leak-checked by the in-process tests.
         return child_.start({zvtest::gameBinary(), "--headless", "--device", device, "--data-dir", dataDir,
-                             "--date", "2024-03-05", "--seed", "1", "--script", "-"});
+                             "--date", "2024-03-05", "--seed", "1", "--script", "-"},
+                            {"ASAN_OPTIONS=detect_leaks=0"});
     }
     void send(const std::string& line) { child_.write(line + "\n"); }
     json dump() {
