@@ -69,8 +69,8 @@ void Main_Scrren::buildNodes() {
     for (int i = 0; i < NodeCount; ++i) {
         const NodeSpec& spec = kNodes[i];
         const char* picture = spec.picture;
-        if (i == Sound) picture = isMusicOn ? spec.picture : spec.padPicture;
-        else if (isPad && spec.padPicture) picture = spec.padPicture;
+        if (i == Sound) picture = isMusicOn ? spec.picture : spec.altPicture;
+        else if (isPad && spec.altPicture) picture = spec.altPicture;
         zv::Sprite* s = zv::Sprite::create(picture);
         s->setPosition(P(spec.x, spec.y));
         switch (spec.scale) {
@@ -168,7 +168,7 @@ void Main_Scrren::tapSound() {
     b->runAction(menu_fx::bounce(baseScale()));
     const NodeSpec& spec = kNodes[Sound];
     if (isMusicOn) {
-        b->setTexture(spec.padPicture);
+        b->setTexture(spec.altPicture);
         menu_sounds::setMusicStatus(0);
         menu_sounds::setSoundStatus(0);
     } else {

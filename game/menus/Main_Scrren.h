@@ -23,8 +23,10 @@ public:
     // One row per node, in the order they are made.
     struct NodeSpec {
         const char* name;
-        const char* picture;     // the sound button's "on" picture
-        const char* padPicture;  // when isPad (nullptr: the same); the sound button's "off" picture
+        const char* picture;
+        // The other picture: the wide one shown when isPad (nullptr: none);
+        // for the sound button, the one shown while sound is off.
+        const char* altPicture;
         float x, y;              // proportional
         int z;
         InitialScale scale;
