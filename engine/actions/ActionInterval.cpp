@@ -122,7 +122,8 @@ void RotateTo::computeTurn(float current, float target, float& start, float& dif
     start = std::fmod(current, 360.f);
     if (start < 0.f) start += 360.f;
     if (start >= 360.f) start = 0.f;
-    diff = std::fmod(target - start, 360.f);  // (-360, 360)
+    // One correction only: a target two turns away (720 from 0) still spins once.
+    diff = target - start;
     if (diff > 180.f) {
         diff -= 360.f;
     } else if (diff < -180.f) {
@@ -130,14 +131,20 @@ void RotateTo::computeTurn(float current, float target, float& start, float& dif
     }
 }
 
+float RotateTo::endAngle(float target) {
+    return std::isfinite(target) ? std::fmod(target, 360.f) : 0.f;
+}
+
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    computeTurn(target ? target->getRotation() : 0.f, dest_, start_, diff_);
+    const float current = target ? target->getRotation() : 0.f;
+    computeTurn(current, dest_, start_, diff_);
+    end_ = std::isfinite(dest_) ? endAngle(dest_) : start_;
 }
 
 void RotateTo::update(float t) {
     if (!target_) return;
-    target_->setRotation(t == 1.f ? start_ + diff_ : start_ + diff_ * t);
+    target_->setRotation(t == 1.f ? end_ : start_ + diff_ * t);
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) { return make<RotateBy>(duration, degrees); }

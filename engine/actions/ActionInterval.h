@@ -65,8 +65,11 @@ protected:
 };
 
 // Turns from the current angle taken modulo 360 (into [0, 360)) by the
-// difference to the target brought once into [-180, 180]: the short way round.
-// Rotating to 900 from 0, 350 or -30 ends at exactly 180.
+// difference to the target with ONE correction of 360 towards [-180, 180]: a
+// nearby target is reached the short way, and a target two turns away (720
+// from 0) still spins once, as the title screen's spin-ups need. The node ends
+// at the target taken modulo 360, so rotating to 900 ends at exactly 180 and
+// rotating to 720 ends at 0, the angle it spun round to.
 class RotateTo : public ActionInterval {
 public:
     static RotateTo* create(float duration, float degrees);
@@ -77,11 +80,14 @@ public:
 
     // The start angle and turn the rule gives (exposed for tests and tools).
     static void computeTurn(float current, float target, float& start, float& diff);
+    // The angle the node is left at: the target modulo 360 (sign kept).
+    static float endAngle(float target);
 
 protected:
     float dest_ = 0.f;
     float start_ = 0.f;
     float diff_ = 0.f;
+    float end_ = 0.f;
 };
 
 class RotateBy : public ActionInterval {

@@ -59,7 +59,7 @@ zv::FiniteTimeAction* squash(float sx, float sy, float base, float step) {
 // A rotate-to 720 degrees reads as "one full turn" in the menus' design; the
 // engine's rotate-to takes the short way round (720 is no turn at all), so the
 // turn is made explicit.
-zv::ActionInterval* fullTurn(float seconds) { return zv::RotateBy::create(seconds, 360.f); }
+zv::ActionInterval* fullTurn(float seconds) { return zv::RotateTo::create(seconds, 720.f); }
 
 }  // namespace menu_fx
 

@@ -50,8 +50,8 @@ zv::FiniteTimeAction* bounce(float base, float step = 0.2f);
 // Per-axis: (0.9·sx, sy), then (sx, 0.9·sy), then base; `step` each.
 zv::FiniteTimeAction* squash(float sx, float sy, float base, float step);
 
-// The one full clockwise turn the menus spin their buttons by, ending at
-// `from` + 360 degrees.
+// The menus' spin-up: rotate to 720 degrees, one full clockwise turn from
+// upright, ending upright.
 zv::ActionInterval* fullTurn(float seconds);
 
 }  // namespace menu_fx

@@ -85,22 +85,23 @@ TEST_F(Actions, MidwayValues) {
     EXPECT_EQ(node->getOpacity(), 155);
 }
 
-// The short way round, from the current angle taken modulo 360.
-TEST_F(Actions, RotateToTurnsTheShortWay) {
-    struct Case { float from, to, end; } cases[] = {
-        {0, 900, 180}, {350, 900, 180}, {-30, 900, 180},
-        {0, 0, 0},     {350, 0, 360},   {-30, 0, 360},
-        {10, 350, -10}, {720, 90, 90},  {170, -170, 190},
+// From the current angle taken modulo 360, by the difference corrected once:
+// nearby targets the short way, a target two turns away still a full spin.
+TEST_F(Actions, RotateToTurnsByTheOnceCorrectedDifference) {
+    struct Case { float from, to, turn, end; } cases[] = {
+        {0, 900, 540, 180},  {350, 900, 190, 180}, {-30, 900, 210, 180},
+        {0, 0, 0, 0},        {350, 0, 10, 0},      {-30, 0, 30, 0},
+        {0, 720, 360, 0},    {10, 350, -20, 350},  {720, 90, 90, 90},
+        {170, -170, 20, -170}, {0, -30, -30, -30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         node->setRotation(c.from);
         node->runAction(RotateTo::create(0.5f, c.to));
         advance(0.25f);
-        // Half way lies on the short path.
         float start, diff;
         RotateTo::computeTurn(c.from, c.to, start, diff);
-        EXPECT_LE(std::fabs(diff), 180.f);
+        EXPECT_FLOAT_EQ(diff, c.turn);
         EXPECT_NEAR(node->getRotation(), start + diff / 2, 1e-3);
         advance(0.5f);
         EXPECT_FLOAT_EQ(node->getRotation(), c.end);

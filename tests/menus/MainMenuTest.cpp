@@ -56,13 +56,15 @@ TEST_F(MainMenuTest, EntranceTimeline) {
     EXPECT_NEAR(menu->node(M::Title)->getPositionY(), 975, 0.5);
     EXPECT_NEAR(menu->node(M::Glow)->getScale(), 1.0, 1e-4);  // grown at 2.5 s
     EXPECT_NEAR(menu->node(M::Lolly)->getScale(), 1.0, 1e-4);  // spun up at 2.0 s
-    until(3.0);  // Play spins up from 2.5 s to 3.0 s; the side buttons from 3.0 s
+    until(2.75);  // Play spins up from 2.5 s to 3.0 s: half way round at 2.75 s
+    EXPECT_NEAR(menu->node(M::Play)->getRotation(), 180, 1.0) << "one full turn";
+    until(3.0);  // the side buttons spin from 3.0 s
     EXPECT_NEAR(menu->node(M::Play)->getScale(), 1.0, 1e-4);
-    EXPECT_NEAR(menu->node(M::Play)->getRotation(), 360, 1e-3) << "one full turn";
+    EXPECT_NEAR(menu->node(M::Play)->getRotation(), 0, 1e-3) << "upright again";
     EXPECT_EQ(menu->node(M::Sound)->getScale(), 0.f);
     until(3.5);
     EXPECT_NEAR(menu->node(M::Sound)->getScale(), 0.95, 0.06);  // spun up, the idle pulse under way
-    EXPECT_NEAR(menu->node(M::MoreApps)->getRotation(), 360, 1e-3);
+    EXPECT_NEAR(menu->node(M::MoreApps)->getRotation(), 0, 1e-3);
     until(5.09);
     EXPECT_TRUE(menu->isTouchLocked());
     until(5.11);
