@@ -109,8 +109,10 @@ void Director::applyArrivalScale(Scene* leaving, Scene* arriving) {
     if (auto* t = dynamic_cast<TransitionScene*>(arriving)) {
         t->setScaleY(1.f);  // its scenes carry their own scale
         if (t->getOutScene()) t->getOutScene()->setScaleY(1.f);
+        t->getInScene()->setAnchorPoint(sceneScaleAnchor_);
         t->getInScene()->setScaleY(ratio);
     } else {
+        arriving->setAnchorPoint(sceneScaleAnchor_);
         arriving->setScaleY(ratio);
     }
 }
@@ -224,6 +226,7 @@ void Director::reset() {
     lastDt_ = 0.f;
     sendCleanupToScene_ = false;
     scaleProvider_ = nullptr;
+    sceneScaleAnchor_ = Vec2(0.5f, 0.5f);
     renderer_ = nullptr;
     AutoreleasePool::instance().drain();
 }

@@ -50,6 +50,11 @@ public:
     bool isSendCleanupToScene() const { return sendCleanupToScene_; }
 
     void setArrivingSceneScaleProvider(std::function<float()> provider);
+    // The point a squashed scene shrinks towards, as an anchor of the scene
+    // (default its centre). A game whose banner sits along the bottom edge uses
+    // (0.5, 1) so the freed strip opens under the game.
+    void setSceneScaleAnchor(const Vec2& anchor) { sceneScaleAnchor_ = anchor; }
+    const Vec2& getSceneScaleAnchor() const { return sceneScaleAnchor_; }
     // The y-scale the rule gives an arriving scene now.
     float arrivingSceneScaleY() const;
 
@@ -100,6 +105,7 @@ private:
     std::vector<RefPtr<Scene>> stack_;
     bool sendCleanupToScene_ = false;
     std::function<float()> scaleProvider_;
+    Vec2 sceneScaleAnchor_{0.5f, 0.5f};
     RefPtr<GLView> view_;
     Renderer* renderer_ = nullptr;
     float animationInterval_ = 1.f / 60.f;

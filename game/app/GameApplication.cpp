@@ -273,6 +273,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Scenes arrive squashed to the banner room the ad layer last stored.
     director->setArrivingSceneScaleProvider(
         [] { return zv::Store::getInstance()->getFloatForKey(Keys::AdScaleRatio, 1.0f); });
+    // Banners sit along the bottom edge: squash towards the top so the banner
+    // gets the freed strip and covers none of the game.
+    director->setSceneScaleAnchor(zv::Vec2(0.5f, 1.0f));
     store()->setFloatForKey(Keys::AdScaleRatio, 1.0f);  // no banner shows yet
     store()->flush();
     writeFirstLaunchDefaults();

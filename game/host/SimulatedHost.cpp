@@ -48,16 +48,17 @@ void attach(zv::Node* node) {
     node->release();
 }
 
-// A bar sits along the bottom of the screen at its real height, below the
-// game that the banner room squashes towards the centre.
+// A bar sits along the bottom of the screen at its real height, in the strip
+// the squashed game leaves free. It is a child of the scene, so undo the squash
+// about the scene's pivot.
 void placeBar(zv::LayerColor* bar) {
     zv::Node* scene = bar ? bar->getParent() : nullptr;
     if (!scene) return;
     float ratio = scene->getScaleY();
     if (!(ratio > 0.f)) return;
-    float centre = ViewResolutionSize.height * 0.5f;
+    float pivot = ViewResolutionSize.height * scene->getAnchorPoint().y;
     bar->changeWidthAndHeight(ViewResolutionSize.width, pixelsToDesign(TestAdOverlay::bannerHeightPixels()) / ratio);
-    bar->setPosition(0.f, centre - centre / ratio);
+    bar->setPosition(0.f, pivot - pivot / ratio);
 }
 
 // Every frame: the test ads follow the running scene.
