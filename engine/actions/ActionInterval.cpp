@@ -282,6 +282,33 @@ DelayTime* DelayTime::create(float duration) {
 }
 DelayTime* DelayTime::clone() const { return create(duration_); }
 
+// --- groups ---------------------------------------------------------------------------------------
+
+ActionGroup::~ActionGroup() {
+    for (FiniteTimeAction* a : actions_) a->release();
+}
+
+void ActionGroup::setActions(const std::vector<FiniteTimeAction*>& actions) {
+    for (FiniteTimeAction* a : actions) {
+        if (a) a->retain();
+    }
+    for (FiniteTimeAction* a : actions_) a->release();
+    actions_.clear();
+    for (FiniteTimeAction* a : actions) {
+        if (a) actions_.push_back(a);
+    }
+}
+
+bool ActionGroup::cloneActions(std::vector<FiniteTimeAction*>& copies) const {
+    copies.clear();
+    for (FiniteTimeAction* a : actions_) {
+        FiniteTimeAction* c = a->clone();
+        if (!c) return false;
+        copies.push_back(c);
+    }
+    return true;
+}
+
 // --- sequence -------------------------------------------------------------------------------------
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
@@ -289,14 +316,10 @@ Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actio
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : actions_) a->release();
-    actions_.clear();
+    setActions(actions);
     starts_.clear();
     float t = 0.f;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) continue;
-        a->retain();
-        actions_.push_back(a);
+    for (FiniteTimeAction* a : actions_) {
         starts_.push_back(t);
         t += a->getDuration();
     }
@@ -304,18 +327,9 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     return true;
 }
 
-Sequence::~Sequence() {
-    for (FiniteTimeAction* a : actions_) a->release();
-}
-
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : actions_) {
-        FiniteTimeAction* c = a->clone();
-        if (!c) return nullptr;
-        copies.push_back(c);
-    }
-    return createWithVector(copies);
+    return cloneActions(copies) ? createWithVector(copies) : nullptr;
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -365,32 +379,17 @@ Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : actions_) a->release();
-    actions_.clear();
+    setActions(actions);
     float longest = 0.f;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) continue;
-        a->retain();
-        actions_.push_back(a);
-        longest = std::max(longest, a->getDuration());
-    }
+    for (FiniteTimeAction* a : actions_) longest = std::max(longest, a->getDuration());
     finished_.assign(actions_.size(), false);
     initWithDuration(longest);
     return true;
 }
 
-Spawn::~Spawn() {
-    for (FiniteTimeAction* a : actions_) a->release();
-}
-
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : actions_) {
-        FiniteTimeAction* c = a->clone();
-        if (!c) return nullptr;
-        copies.push_back(c);
-    }
-    return createWithVector(copies);
+    return cloneActions(copies) ? createWithVector(copies) : nullptr;
 }
 
 void Spawn::startWithTarget(Node* target) {

@@ -180,62 +180,71 @@ public:
     void update(float) override {}
 };
 
+// What Sequence and Spawn share: a retained list of actions built from a
+// variadic create. Null entries (a failed create) are skipped; `nullptr` may
+// end the list.
+class ActionGroup : public ActionInterval {
+public:
+    ~ActionGroup() override;
+
+protected:
+    template <class... Args>
+    static std::vector<FiniteTimeAction*> collect(Args... actions) {
+        std::vector<FiniteTimeAction*> list;
+        (append(list, actions), ...);
+        return list;
+    }
+    // Retains the non-null entries in place of the current list.
+    void setActions(const std::vector<FiniteTimeAction*>& actions);
+    // Fresh copies of the list; false when one of them cannot be copied.
+    bool cloneActions(std::vector<FiniteTimeAction*>& copies) const;
+
+    std::vector<FiniteTimeAction*> actions_;  // retained
+
+private:
+    static void append(std::vector<FiniteTimeAction*>& list, FiniteTimeAction* a) {
+        if (a) list.push_back(a);
+    }
+    static void append(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
+};
+
 // Runs its actions one after the other. Time is split exactly: an action that
 // ends inside a frame finishes (exact end state) and the rest of the frame goes
 // to the next one; instant actions at a boundary run exactly once, in order.
-// Null entries (a failed create) are skipped; `nullptr` may end the list.
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup {
 public:
     template <class... Args>
     static Sequence* create(Args... actions) {
-        std::vector<FiniteTimeAction*> list;
-        (append(list, actions), ...);
-        return createWithVector(list);
+        return createWithVector(collect(actions...));
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
     Sequence* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 private:
-    static void append(std::vector<FiniteTimeAction*>& list, FiniteTimeAction* a) {
-        if (a) list.push_back(a);
-    }
-    static void append(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
-
-    std::vector<FiniteTimeAction*> actions_;  // retained
     std::vector<float> starts_;
     size_t current_ = 0;
     bool currentStarted_ = false;
 };
 
 // Runs its actions together; lasts as long as the longest.
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
 public:
     template <class... Args>
     static Spawn* create(Args... actions) {
-        std::vector<FiniteTimeAction*> list;
-        (append(list, actions), ...);
-        return createWithVector(list);
+        return createWithVector(collect(actions...));
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    ~Spawn() override;
     Spawn* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 private:
-    static void append(std::vector<FiniteTimeAction*>& list, FiniteTimeAction* a) {
-        if (a) list.push_back(a);
-    }
-    static void append(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
-
-    std::vector<FiniteTimeAction*> actions_;  // retained
     std::vector<bool> finished_;
 };
 
