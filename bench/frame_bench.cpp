@@ -9,40 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchGame.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameEntry.h"
 #include "game/scenes/fruit/Candy_View_1.h"
-#include "platform/common/HostServices.h"
-#include "platform/common/LaunchOptions.h"
-#include "platform/headless/HeadlessHost.h"
 
 namespace {
 
-struct Game {
-    std::unique_ptr<zv::Application> app;
-    zv::HeadlessHost host;
-    bool ready = false;
-    std::string error;
-};
-
-Game& game() {
-    static Game* g = [] {
-        auto* s = new Game();
-        zv::LaunchOptions options;
-        options.headless = true;
-        options.dataDir = (std::filesystem::temp_directory_path() / "zv-frame-bench").string();
-        options.assetsDir = ZV_ASSET_DIR;
-        for (const char* network : zv::LaunchOptions::kAdNetworks) options.ads[network] = zv::AdFill::None;
-        zv::LaunchOptions::setCurrent(options);
-        if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
-        s->app = createGameApplication(options);
-        s->ready = s->host.start(*s->app, {}, s->error);
-        return s;
-    }();
-    return *g;
-}
+zvbench::Game& game() { return zvbench::startedGame("zv-frame-bench"); }
 
 Candy_View_1* openFlavourScene() {
     zv::Director::getInstance()->replaceScene(Candy_View_1::createScene());

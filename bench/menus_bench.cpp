@@ -8,43 +8,18 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchGame.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/GameEntry.h"
 #include "game/menus/Level_Screen.h"
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/Main_Scrren.h"
 #include "game/menus/RecipeStandIn.h"
 #include "game/menus/SettingPanel.h"
-#include "platform/common/HostServices.h"
-#include "platform/common/LaunchOptions.h"
-#include "platform/headless/HeadlessHost.h"
 
 namespace {
 
-struct Game {
-    std::unique_ptr<zv::Application> app;
-    zv::HeadlessHost host;
-    bool ready = false;
-    std::string error;
-};
-
-Game& game() {
-    static Game* g = [] {
-        auto* s = new Game();
-        zv::LaunchOptions options;
-        options.headless = true;
-        options.dataDir = (std::filesystem::temp_directory_path() / "zv-menus-bench").string();
-        options.assetsDir = ZV_ASSET_DIR;
-        for (const char* network : zv::LaunchOptions::kAdNetworks) options.ads[network] = zv::AdFill::None;
-        zv::LaunchOptions::setCurrent(options);
-        if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
-        s->app = createGameApplication(options);
-        s->ready = s->host.start(*s->app, {}, s->error);
-        return s;
-    }();
-    return *g;
-}
+zvbench::Game& game() { return zvbench::startedGame("zv-menus-bench"); }
 
 void showScene(zv::Scene* scene) {
     zv::Director::getInstance()->replaceScene(scene);
