@@ -8,16 +8,7 @@
 #include <memory>
 #include <string>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "engine/services/Image.h"
 
 namespace fs = std::filesystem;
 
@@ -25,20 +16,23 @@ namespace {
 
 struct Picture {
     int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
+    zv::Image image;
     // Alpha at (x, y) in node space: origin at the lower left, y up.
     int alpha(int x, int y) const {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-        return px.get()[((h - 1 - y) * w + x) * 4 + 3];
+        return image.pixel(x, h - 1 - y)[3];
     }
-    explicit operator bool() const { return px != nullptr; }
+    explicit operator bool() const { return !image.isEmpty(); }
 };
 
 Picture load(const std::string& name) {
     Picture p;
-    int n = 0;
-    p.px.reset(stbi_load((fs::path(ZV_ASSET_DIR) / name).c_str(), &p.w, &p.h, &n, 4));
-    if (!p) ADD_FAILURE() << name << " could not be loaded";
+    if (p.image.initWithImageFile((fs::path(ZV_ASSET_DIR) / name).string())) {
+        p.w = p.image.getWidth();
+        p.h = p.image.getHeight();
+    } else {
+        ADD_FAILURE() << name << " could not be loaded";
+    }
     return p;
 }
 
@@ -205,7 +199,7 @@ TEST(ArtFit, StreetSegmentsJoinWithoutASeam) {
         int bad = 0;
         for (int y = 0; y < l.h; ++y)
             for (int c = 0; c < 4; ++c) {
-                int pl = l.px.get()[(y * l.w + l.w - 1) * 4 + c], pr = r.px.get()[(y * r.w) * 4 + c];
+                int pl = l.image.pixel(l.w - 1, y)[c], pr = r.image.pixel(0, y)[c];
                 if (std::abs(pl - pr) > 24) { ++bad; break; }
             }
         return bad;
