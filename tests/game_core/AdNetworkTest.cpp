@@ -9,6 +9,7 @@
 #include "game/core/StoreKeys.h"
 #include "game/host/HostCallbacks.h"
 #include "tests/game_core/GameCoreFixture.h"
+#include "tests/support/FakeHostActivity.h"
 
 namespace {
 
@@ -35,23 +36,7 @@ struct FakeUnity : UnityAdsPlugin {
     void show(const std::string& p) override { shown.push_back(p); }
 };
 
-// Answers as the test says; the door (Host) records the calls.
-struct FakeHost : HostActivity {
-    bool applovinFull = false, startappFull = false, applovinReward = false, startappReward = false;
-    void showExitPop() override {}
-    void showLoadingBar() override {}
-    void sharePhoto(const std::string&) override {}
-    bool isConnected() override { return true; }
-    void showNetworkErrorMessage() override {}
-    void startAppBannerLoad() override {}
-    void startAppBannerUnLoad() override {}
-    void appLovinBannerLoad() override {}
-    void appLovinBannerUnLoad() override {}
-    bool showStartAppFullAd() override { return startappFull; }
-    bool showApplovinFullAd() override { return applovinFull; }
-    bool showStartAppRewardAd() override { return startappReward; }
-    bool showApplovinRewardAd() override { return applovinReward; }
-};
+using FakeHost = testsupport::FakeHostActivity;
 
 class Ads : public coretest::EngineOnly {
 protected:

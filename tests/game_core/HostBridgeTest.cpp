@@ -9,25 +9,11 @@
 #include "game/host/HostCallbacks.h"
 #include "game/host/HostSettings.h"
 #include "tests/game_core/GameCoreFixture.h"
+#include "tests/support/FakeHostActivity.h"
 
 namespace {
 
-struct QuietHost : HostActivity {
-    bool online = true;
-    void showExitPop() override {}
-    void showLoadingBar() override {}
-    void sharePhoto(const std::string&) override {}
-    bool isConnected() override { return online; }
-    void showNetworkErrorMessage() override {}
-    void startAppBannerLoad() override {}
-    void startAppBannerUnLoad() override {}
-    void appLovinBannerLoad() override {}
-    void appLovinBannerUnLoad() override {}
-    bool showStartAppFullAd() override { return false; }
-    bool showApplovinFullAd() override { return false; }
-    bool showStartAppRewardAd() override { return false; }
-    bool showApplovinRewardAd() override { return false; }
-};
+using QuietHost = testsupport::FakeHostActivity;
 
 class Bridge : public coretest::EngineOnly {
 protected:

@@ -27,6 +27,7 @@
 #include "game/app/GameEntry.h"
 #include "game/core/Globals.h"
 #include "game/host/HostActivity.h"
+#include "tests/support/FakeHostActivity.h"
 #include "game/host/HostCallbacks.h"
 #include "game/host/SimulatedHost.h"
 #include "platform/common/HostServices.h"
@@ -35,29 +36,7 @@
 
 namespace menutest {
 
-// The host activity, answering as a test wants: online or not, and whether a
-// share completes by itself (as the desktop host does) or waits.
-class FakeHostActivity : public HostActivity {
-public:
-    bool online = true;
-    bool shareCompletes = false;
-    // The door (Host) records every call; the fake only answers.
-    void showExitPop() override {}
-    void showLoadingBar() override {}
-    void sharePhoto(const std::string&) override {
-        if (shareCompletes) HostCallbacks::saveShareCallback();
-    }
-    bool isConnected() override { return online; }
-    void showNetworkErrorMessage() override {}
-    void startAppBannerLoad() override {}
-    void startAppBannerUnLoad() override {}
-    void appLovinBannerLoad() override {}
-    void appLovinBannerUnLoad() override {}
-    bool showStartAppFullAd() override { return false; }
-    bool showApplovinFullAd() override { return false; }
-    bool showStartAppRewardAd() override { return false; }
-    bool showApplovinRewardAd() override { return false; }
-};
+using FakeHostActivity = testsupport::FakeHostActivity;
 
 struct Device {
     int width;
