@@ -188,11 +188,15 @@ zv::Scene* createRecipeScene();
 // --- implementation of the template --------------------------------------------
 #include "engine/scene/Scene.h"
 
-template <class T>
-zv::Scene* createRecipeScene() {
+// Puts `layer` (just made with new, not yet initialised) into a new scene; a
+// layer whose init fails is dropped and the scene stays empty.
+template <class L>
+zv::Scene* sceneWithNewLayer(L* layer) {
     zv::Scene* scene = zv::Scene::create();
-    if (!scene) return nullptr;
-    T* layer = new T();
+    if (!scene) {
+        delete layer;
+        return nullptr;
+    }
     if (layer->init()) {
         layer->autorelease();
         scene->addChild(layer);
@@ -200,4 +204,9 @@ zv::Scene* createRecipeScene() {
         delete layer;
     }
     return scene;
+}
+
+template <class T>
+zv::Scene* createRecipeScene() {
+    return sceneWithNewLayer(new T());
 }

@@ -39,18 +39,7 @@ protected:
     }
 };
 
-zv::Scene* createStandIn(const RecipeFrameRow& row) {
-    zv::Scene* scene = zv::Scene::create();
-    if (!scene) return nullptr;
-    auto* layer = new FrameStandIn(row);
-    if (layer->init()) {
-        layer->autorelease();
-        scene->addChild(layer);
-    } else {
-        delete layer;
-    }
-    return scene;
-}
+zv::Scene* createStandIn(const RecipeFrameRow& row) { return sceneWithNewLayer(new FrameStandIn(row)); }
 
 }  // namespace
 
