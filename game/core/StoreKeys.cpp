@@ -7,13 +7,13 @@ std::string keyForList(std::string_view format, std::initializer_list<long long>
     for (size_t i = 0; i < format.size(); ++i) {
         char c = format[i];
         if (c == '%' && i + 1 < format.size()) {
-            char spec = format[i + 1];
-            if (spec == '%') {
+            char conversion = format[i + 1];
+            if (conversion == '%') {
                 out += '%';
                 ++i;
                 continue;
             }
-            if (spec == 'd' && next != numbers.end()) {
+            if (conversion == 'd' && next != numbers.end()) {
                 out += std::to_string(*next++);
                 ++i;
                 continue;

@@ -67,18 +67,18 @@ bool Main_Scrren::init() {
 void Main_Scrren::buildNodes() {
     const float base = baseScale();
     for (int i = 0; i < NodeCount; ++i) {
-        const NodeSpec& spec = kNodes[i];
-        const char* picture = spec.picture;
-        if (i == Sound) picture = isMusicOn ? spec.picture : spec.altPicture;
-        else if (isPad && spec.altPicture) picture = spec.altPicture;
+        const NodeRow& row = kNodes[i];
+        const char* picture = row.picture;
+        if (i == Sound) picture = isMusicOn ? row.picture : row.altPicture;
+        else if (isPad && row.altPicture) picture = row.altPicture;
         zv::Sprite* s = zv::Sprite::create(picture);
-        s->setPosition(P(spec.x, spec.y));
-        switch (spec.scale) {
+        s->setPosition(P(row.x, row.y));
+        switch (row.scale) {
             case InitialScale::PerAxis: s->setScale(sx(), sy()); break;
             case InitialScale::Zero: s->setScale(0.f); break;
             case InitialScale::Base: s->setScale(base); break;
         }
-        addChild(s, spec.z);
+        addChild(s, row.z);
         nodes_[i] = s;
     }
     // The full-screen pictures reach every edge of tall and wide screens.
@@ -166,13 +166,13 @@ void Main_Scrren::tapSound() {
     menu_sounds::play(menu_sounds::kTap);
     zv::Sprite* b = nodes_[Sound];
     b->runAction(menu_fx::bounce(baseScale()));
-    const NodeSpec& spec = kNodes[Sound];
+    const NodeRow& row = kNodes[Sound];
     if (isMusicOn) {
-        b->setTexture(spec.altPicture);
+        b->setTexture(row.altPicture);
         menu_sounds::setMusicStatus(0);
         menu_sounds::setSoundStatus(0);
     } else {
-        b->setTexture(spec.picture);
+        b->setTexture(row.picture);
         menu_sounds::setMusicStatus(1);
         menu_sounds::setSoundStatus(1);
     }

@@ -21,7 +21,7 @@ public:
     enum class InitialScale { PerAxis, Zero, Base };
 
     // One row per node, in the order they are made.
-    struct NodeSpec {
+    struct NodeRow {
         const char* name;
         const char* picture;
         // The other picture: the wide one shown when isPad (nullptr: none);
@@ -32,7 +32,7 @@ public:
         InitialScale scale;
     };
     enum Item : int { Background, TopPart, CandyBox, Glow, Lolly, Title, Play, Sound, MoreApps, NodeCount };
-    static constexpr NodeSpec kNodes[NodeCount] = {
+    static constexpr NodeRow kNodes[NodeCount] = {
         {"background", "mainscreen_Background.png", nullptr, 320, 568, 0, InitialScale::PerAxis},
         {"top part", "Main_up_part.png", "Main_up_part_IPD.png", 320, 568, 0, InitialScale::PerAxis},
         {"candy box", "Main_Candy_Box.png", nullptr, 1200, 610, 0, InitialScale::PerAxis},
