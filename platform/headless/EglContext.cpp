@@ -6,6 +6,21 @@
 #include <GLES2/gl2ext.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef ZV_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace zv {
 
@@ -24,6 +39,28 @@ bool hasExtension(const char* list, const char* name) {
 
 void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
+}
+
+// LeakSanitizer reports at exit, after eglTerminate has unloaded the GL driver:
+// what the driver itself never freed then has no library name, and no
+// suppression can tell it from ours. Leak-checked builds keep every library the
+// display loaded in memory, so the driver's leaks stay attributed to it.
+void keepDriverLibrariesLoaded() {
+#ifdef ZV_LEAK_CHECKED
+    static bool done = false;
+    if (done) return;
+    done = true;
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    // Outside the iteration: dlopen takes the loader's lock itself.
+    for (const auto& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 }  // namespace
 
@@ -60,6 +97,7 @@ bool EglContext::initialise(int width, int height, std::string* error) {
     }
     display_ = display;
     ++liveContexts;
+    keepDriverLibrariesLoaded();
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         setError(error, "EGL: OpenGL ES is not available");
         return false;

@@ -34,6 +34,18 @@ public:
     void up(int id, float x, float y) { handleTouchesEnd(1, &id, &x, &y); }
 };
 
+// Objects a test makes outside the director's frames (a view checked on its own)
+// are released when the test ends, as the next frame would release them.
+inline const bool drainPoolAfterEachTest = [] {
+    struct Drain : testing::EmptyTestEventListener {
+        void OnTestEnd(const testing::TestInfo&) override {
+            zv::AutoreleasePool::instance().drain();
+        }
+    };
+    testing::UnitTest::GetInstance()->listeners().Append(new Drain);
+    return true;
+}();
+
 // Records what the scene graph submits.
 class RecordingRenderer : public zv::Renderer {
 public:
