@@ -42,9 +42,10 @@ void setError(std::string* error, const std::string& text) {
 }
 
 // LeakSanitizer reports at exit, after eglTerminate has unloaded the GL driver:
-// what the driver itself never freed then has no library name, and no
-// suppression can tell it from ours. Leak-checked builds keep every library the
-// display loaded in memory, so the driver's leaks stay attributed to it.
+// blocks the driver still pointed to from its own data then look leaked and have
+// no library name, so no suppression can tell them from ours. Leak-checked builds
+// keep every library the display loaded in memory: those blocks stay reachable,
+// and a real driver leak stays attributed to the driver.
 void keepDriverLibrariesLoaded() {
 #ifdef ZV_LEAK_CHECKED
     static bool done = false;
