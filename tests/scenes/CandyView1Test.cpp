@@ -318,3 +318,32 @@ TEST_F(CandyView1Test, UnderABannerTheSquashedSceneStillTakesItsTaps) {
 }
 
 }  // namespace
+
+// The panel's left edge (and bottle 1 with it) stays on the screen's left edge
+// whatever the screen's shape, so the first bottle can always be reached.
+class FlavourPanelOnScreens : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(FlavourPanelOnScreens, FirstBottleRestsOnScreen) {
+    SceneHarness h;
+    scenetest::HarnessOptions options;
+    options.width = GetParam().first;
+    options.height = GetParam().second;
+    options.ads = kNoAds;
+    std::string error;
+    ASSERT_TRUE(h.start(options, error)) << error;
+    h.open(Candy_View_1::createScene());
+    auto* scene = h.layer<Candy_View_1>();
+    ASSERT_NE(scene, nullptr);
+    h.wait(2.4);
+    const zv::Rect panel = scene->flavourPanel().panel()->getBoundingBox();
+    EXPECT_NEAR(panel.getMinX(), 0.f, 0.5f);
+    const zv::Vec2 first = centreOf(scene->flavourPanel().item(1));
+    EXPECT_NEAR(first.x, 50.f * ViewResolutionSize.width / 640.f, 0.5f);
+    EXPECT_GT(first.x, 0.f);
+    EXPECT_LT(first.x, ViewResolutionSize.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FlavourPanelOnScreens,
+                         ::testing::Values(std::make_pair(640, 1136), std::make_pair(1080, 2340),
+                                           std::make_pair(1536, 2048), std::make_pair(800, 1280),
+                                           std::make_pair(600, 1024)));

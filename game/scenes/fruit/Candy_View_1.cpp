@@ -39,14 +39,15 @@ Candy_View_1::Candy_View_1() : RecipeSceneLayer(*findRecipeFrame("Candy_View_1")
 bool Candy_View_1::buildScene() {
     using namespace recipe_layout;
 
-    // (320·sx, 635·ry), moved right by GameLayerPositionX (0 on phones): on a
-    // wide screen the wide panel and its full-width scroll window then cover the
-    // visible width instead of starting 106 units off its left edge, where
-    // bottle 1 would rest almost out of reach.
-    panel_ = ItemPanel::build(kFlavourPanel, this,
-                              zv::Vec2(K::kPanelX * sx() + GameLayerPositionX, K::kPanelY * ry()),
+    panel_ = ItemPanel::build(kFlavourPanel, this, zv::Vec2(K::kPanelX * sx(), K::kPanelY * ry()),
                               &lock_schemes::kFlavourBottle);
     if (!panel_.isBuilt()) return false;
+    // (320·sx, 635·ry) puts the phone panel's left edge on the screen's. The
+    // wide panel picture is wider than 640, so move it right by the difference
+    // to keep its left edge (and the scroll window's) there too; otherwise on a
+    // wide screen bottle 1 rests almost out of reach off the left edge.
+    const float extra = panel_.panel()->getContentSize().width - 640.f;
+    if (extra > 0.f) panel_.panel()->setPositionX(panel_.panel()->getPositionX() + extra * 0.5f * sx());
     locks().addScrollView(panel_.scrollView());
 
     mold_ = zv::Sprite::create("Candy_1_mold.png");
