@@ -1,5 +1,5 @@
-// The game binary's --demo walks the first screens and leaves one picture of
-// each in <data-dir>/demo, saying where they went.
+// The game binary's --demo walks the first screens and the first recipe's pour,
+// and leaves one picture of each in <data-dir>/demo, saying where they went.
 
 #include <gtest/gtest.h>
 
@@ -29,4 +29,17 @@ TEST(MenusDemo, SavesAPictureOfEachScreenAndSaysWhere) {
         corners.insert(std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]));
     }
     EXPECT_GE(corners.size(), 3u) << "the pictures look alike";
+
+    // Then into cart 1: the bottles, the pour, the poured mold and the next scene.
+    zv::Image before, after;
+    for (const char* name : {"05-flavours.png", "06-pouring.png", "07-poured.png", "08-next-scene.png"}) {
+        zv::Image image;
+        EXPECT_TRUE(image.initWithImageFile(folder + "/" + name)) << name;
+    }
+    ASSERT_TRUE(before.initWithImageFile(folder + "/05-flavours.png"));
+    ASSERT_TRUE(after.initWithImageFile(folder + "/07-poured.png"));
+    // The mold stands empty before the pour and full of flavour 1 after it.
+    const uint8_t* empty = before.pixel(320, 700);
+    const uint8_t* full = after.pixel(320, 700);
+    EXPECT_GT(int(empty[1]) - int(full[1]), 60) << "the mold did not fill";
 }
