@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/render/GLOffscreen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -69,46 +70,11 @@ struct Program {
     GLint proj = -1, tex = -1, threshold = -1;
 };
 
-GLuint compileShader(GLenum type, const char* src, std::string* error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader compile failed: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 bool linkProgram(Program& p, const char* fs, std::string* error) {
-    GLuint v = compileShader(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint f = v ? compileShader(GL_FRAGMENT_SHADER, fs, error) : 0;
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        return false;
-    }
-    p.id = glCreateProgram();
-    glAttachShader(p.id, v);
-    glAttachShader(p.id, f);
-    glBindAttribLocation(p.id, 0, "a_pos");
-    glBindAttribLocation(p.id, 1, "a_uv");
-    glBindAttribLocation(p.id, 2, "a_color");
-    glLinkProgram(p.id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-        if (error) *error = std::string("program link failed: ") + log;
-        glDeleteProgram(p.id);
-        p.id = 0;
+    std::string message;
+    p.id = linkGLProgram(kVertexShader, fs, {"a_pos", "a_uv", "a_color"}, message);
+    if (!p.id) {
+        if (error) *error = message;
         return false;
     }
     p.proj = glGetUniformLocation(p.id, "u_proj");
@@ -129,18 +95,13 @@ public:
         t->autorelease();
         return t;
     }
-    ~GLRenderTarget() override {
-        if (fbo_) glDeleteFramebuffers(1, &fbo_);
-        if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
-        if (colorTex_) glDeleteTextures(1, &colorTex_);
-    }
     Texture2D* getTexture() override { return texture_.get(); }
     int getPixelsWide() const override { return w_; }
     int getPixelsHigh() const override { return h_; }
     bool readPixels(Image& out) override {
         GLint prev = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo());
         std::vector<uint8_t> px(size_t(w_) * h_ * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -150,62 +111,24 @@ public:
         out.unpremultiply();
         return true;
     }
-    GLuint fbo() const { return fbo_; }
+    GLuint fbo() const { return offscreen_.framebuffer(); }
 
 private:
     bool init(int w, int h) {
         w_ = w;
         h_ = h;
-        GLint prevFbo = 0, prevTex = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &prevTex);
-        glGenTextures(1, &colorTex_);
-        glBindTexture(GL_TEXTURE_2D, colorTex_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glGenRenderbuffers(1, &depthStencil_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, w, h);
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            // Without packed depth/stencil: a stencil buffer alone is enough for masks.
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-            glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      depthStencil_);
-            status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        }
-        if (status == GL_FRAMEBUFFER_COMPLETE) {
-            glClearColor(0, 0, 0, 0);
-            glClearStencil(0);
-            glDisable(GL_SCISSOR_TEST);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glStencilMask(0xFF);
-            glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
-        glBindTexture(GL_TEXTURE_2D, GLuint(prevTex));
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            ZV_LOG_ERROR("RenderTarget: framebuffer of %d x %d incomplete (0x%x)", w, h, status);
+        std::string error;
+        if (!offscreen_.create(w, h, error)) {
+            ZV_LOG_ERROR("RenderTarget: %s", error.c_str());
             return false;
         }
-        texture_ = Texture2D::createGpuOnly(w, h, colorTex_);
+        texture_ = Texture2D::createGpuOnly(w, h, offscreen_.colourTexture());
         texture_->setDebugName("<render target>");
         return true;
     }
 
     int w_ = 0, h_ = 0;
-    GLuint fbo_ = 0, colorTex_ = 0, depthStencil_ = 0;
+    GLOffscreen offscreen_;
     RefPtr<Texture2D> texture_;
 };
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/render/GLOffscreen.h"
+
 namespace zv {
 
 class FramePresenter {
@@ -21,14 +23,14 @@ public:
     void bindFrame();
     // Draws the frame into the window's default framebuffer of the given size.
     void present(int windowWidth, int windowHeight);
-    unsigned framebuffer() const { return fbo_; }
+    unsigned framebuffer() const { return frame_.framebuffer(); }
     // Frees the GL objects (the context must still be current).
     void release();
 
 private:
 
     int width_ = 0, height_ = 0;
-    unsigned fbo_ = 0, colour_ = 0, depthStencil_ = 0, depth_ = 0, stencil_ = 0;
+    GLOffscreen frame_;
     unsigned program_ = 0, buffer_ = 0;
     int positionLoc_ = -1, uvLoc_ = -1, samplerLoc_ = -1;
 };
