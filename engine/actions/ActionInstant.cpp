@@ -5,16 +5,6 @@
 namespace zv {
 namespace {
 
-template <class T, class... Args>
-T* make(Args&&... args) {
-    T* a = new T();
-    if (!a->init(std::forward<Args>(args)...)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
-}
 
 template <class T>
 T* makePlain() {
@@ -43,7 +33,7 @@ void ToggleVisibility::update(float) {
     if (target_) target_->setVisible(!target_->isVisible());
 }
 
-Place* Place::create(const Vec2& position) { return make<Place>(position); }
+Place* Place::create(const Vec2& position) { return createAutoreleased<Place>(position); }
 bool Place::init(const Vec2& position) {
     position_ = position;
     return true;
@@ -53,7 +43,7 @@ void Place::update(float) {
     if (target_) target_->setPosition(position_);
 }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return make<RemoveSelf>(cleanup); }
+RemoveSelf* RemoveSelf::create(bool cleanup) { return createAutoreleased<RemoveSelf>(cleanup); }
 bool RemoveSelf::init(bool cleanup) {
     cleanup_ = cleanup;
     return true;
@@ -64,7 +54,7 @@ void RemoveSelf::update(float) {
     if (target_) target_->removeFromParentAndCleanup(cleanup_);
 }
 
-CallFunc* CallFunc::create(const std::function<void()>& func) { return make<CallFunc>(func); }
+CallFunc* CallFunc::create(const std::function<void()>& func) { return createAutoreleased<CallFunc>(func); }
 bool CallFunc::init(const std::function<void()>& func) {
     func_ = func;
     return true;
@@ -78,7 +68,7 @@ void CallFunc::update(float) {
     }
 }
 
-CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func) { return make<CallFuncN>(func); }
+CallFuncN* CallFuncN::create(const std::function<void(Node*)>& func) { return createAutoreleased<CallFuncN>(func); }
 bool CallFuncN::init(const std::function<void(Node*)>& func) {
     func_ = func;
     return true;

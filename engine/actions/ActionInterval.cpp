@@ -9,16 +9,6 @@
 namespace zv {
 namespace {
 
-template <class T, class... Args>
-T* make(Args&&... args) {
-    T* a = new T();
-    if (!a->init(std::forward<Args>(args)...)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
-}
 
 // Exactly 1 is the end and gives the end value exactly; eases may overshoot past it.
 float lerp(float a, float b, float t) { return t == 1.f ? b : a + (b - a) * t; }
@@ -32,7 +22,7 @@ constexpr int kMaxForeverRestartsPerStep = 1000;
 
 // --- MoveBy / MoveTo -----------------------------------------------------------------
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return make<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) { return createAutoreleased<MoveBy>(duration, delta); }
 bool MoveBy::init(float duration, const Vec2& delta) {
     initWithDuration(duration);
     delta_ = delta;
@@ -48,7 +38,7 @@ void MoveBy::update(float t) {
     target_->setPosition(t == 1.f ? start_ + delta_ : start_ + delta_ * t);
 }
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) { return make<MoveTo>(duration, position); }
+MoveTo* MoveTo::create(float duration, const Vec2& position) { return createAutoreleased<MoveTo>(duration, position); }
 bool MoveTo::init(float duration, const Vec2& position) {
     initWithDuration(duration);
     end_ = position;
@@ -66,9 +56,9 @@ void MoveTo::update(float t) {
 
 // --- ScaleTo / ScaleBy -----------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return make<ScaleTo>(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) { return createAutoreleased<ScaleTo>(duration, scale, scale); }
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return make<ScaleTo>(duration, scaleX, scaleY);
+    return createAutoreleased<ScaleTo>(duration, scaleX, scaleY);
 }
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
     initWithDuration(duration);
@@ -89,9 +79,9 @@ void ScaleTo::update(float t) {
     target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return make<ScaleBy>(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) { return createAutoreleased<ScaleBy>(duration, factor, factor); }
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
-    return make<ScaleBy>(duration, factorX, factorY);
+    return createAutoreleased<ScaleBy>(duration, factorX, factorY);
 }
 bool ScaleBy::init(float duration, float factorX, float factorY) {
     initWithDuration(duration);
@@ -108,7 +98,7 @@ void ScaleBy::startWithTarget(Node* target) {
 
 // --- RotateTo / RotateBy ---------------------------------------------------------------
 
-RotateTo* RotateTo::create(float duration, float degrees) { return make<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) { return createAutoreleased<RotateTo>(duration, degrees); }
 bool RotateTo::init(float duration, float degrees) {
     initWithDuration(duration);
     dest_ = degrees;
@@ -147,7 +137,7 @@ void RotateTo::update(float t) {
     target_->setRotation(t == 1.f ? end_ : start_ + diff_ * t);
 }
 
-RotateBy* RotateBy::create(float duration, float degrees) { return make<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees) { return createAutoreleased<RotateBy>(duration, degrees); }
 bool RotateBy::init(float duration, float degrees) {
     initWithDuration(duration);
     delta_ = degrees;
@@ -165,7 +155,7 @@ void RotateBy::update(float t) {
 
 // --- fades ----------------------------------------------------------------------------------
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return make<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createAutoreleased<FadeTo>(duration, opacity); }
 bool FadeTo::init(float duration, uint8_t opacity) {
     initWithDuration(duration);
     to_ = opacity;
@@ -205,7 +195,7 @@ FadeOut* FadeOut::clone() const { return create(duration_); }
 // --- jumps ----------------------------------------------------------------------------------
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
-    return make<JumpBy>(duration, delta, height, jumps);
+    return createAutoreleased<JumpBy>(duration, delta, height, jumps);
 }
 bool JumpBy::init(float duration, const Vec2& delta, float height, int jumps) {
     initWithDuration(duration);
@@ -231,7 +221,7 @@ void JumpBy::update(float t) {
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
-    return make<JumpTo>(duration, position, height, jumps);
+    return createAutoreleased<JumpTo>(duration, position, height, jumps);
 }
 bool JumpTo::init(float duration, const Vec2& position, float height, int jumps) {
     JumpBy::init(duration, Vec2::ZERO, height, jumps);
@@ -246,7 +236,7 @@ void JumpTo::startWithTarget(Node* target) {
 
 // --- blink ------------------------------------------------------------------------------------
 
-Blink* Blink::create(float duration, int times) { return make<Blink>(duration, times); }
+Blink* Blink::create(float duration, int times) { return createAutoreleased<Blink>(duration, times); }
 bool Blink::init(float duration, int times) {
     initWithDuration(duration);
     times_ = std::max(times, 0);
@@ -312,7 +302,7 @@ bool ActionGroup::cloneActions(std::vector<FiniteTimeAction*>& copies) const {
 // --- sequence -------------------------------------------------------------------------------------
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    return make<Sequence>(actions);
+    return createAutoreleased<Sequence>(actions);
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
@@ -375,7 +365,7 @@ void Sequence::stop() {
 // --- spawn ----------------------------------------------------------------------------------------
 
 Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    return make<Spawn>(actions);
+    return createAutoreleased<Spawn>(actions);
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
@@ -431,7 +421,7 @@ void Spawn::stop() {
 
 // --- repeat ---------------------------------------------------------------------------------------
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) { return make<Repeat>(action, times); }
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) { return createAutoreleased<Repeat>(action, times); }
 
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
     if (!action) {
@@ -508,7 +498,7 @@ void Repeat::stop() {
 
 // --- repeat forever -------------------------------------------------------------------------------
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return make<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) { return createAutoreleased<RepeatForever>(action); }
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) {
