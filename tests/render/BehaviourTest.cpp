@@ -217,25 +217,12 @@ TEST(ScreenCapture, WritesTheNextFrameAndReportsOnce) {
 
 // --- particles, through a renderer that only records -------------------------
 
-class RecordingRenderer : public Renderer {
+class RecordingRenderer : public zvtest::NullRenderer {
 public:
     std::vector<Vertex2D> quads;
-    void drawScene(Scene&) override {}
-    void drawColorQuad(const AffineTransform&, const Size&, const Color4B&, float) override {}
     void drawQuads(Texture2D*, const Vertex2D* v, size_t n, BlendMode, float) override {
         quads.insert(quads.end(), v, v + n * 4);
     }
-    void drawTriangles(Texture2D*, const Vertex2D*, size_t, BlendMode, float) override {}
-    void beginClip(float, bool, float) override {}
-    void beginClipContent() override {}
-    void endClip() override {}
-    void beginScissor(float, const Rect&) override {}
-    void endScissor() override {}
-    RenderTarget* createRenderTarget(int, int) override { return nullptr; }
-    void beginTarget(RenderTarget*, bool, const Color4F&) override {}
-    void endTarget() override {}
-    void requestCapture(const std::string&, CaptureCallback) override {}
-    unsigned getDrawCallsLastFrame() const override { return 0; }
     Vec2 firstCentre() const {
         if (quads.size() < 4) return {};
         return Vec2((quads[0].x + quads[3].x) * 0.5f, (quads[0].y + quads[3].y) * 0.5f);

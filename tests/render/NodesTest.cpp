@@ -101,22 +101,7 @@ TEST(MenuNode, AnItemScaledToNothingCannotBeHit) {
 TEST(ProgressTimerNode, SizeFollowsAPictureSwappedThroughItsSprite) {
     RefPtr<ProgressTimer> p = ProgressTimer::create(Sprite::create(fixture("card.png")));
     p->getSprite()->setTexture(fixture("stripes.png"));
-    struct Null : Renderer {
-        void drawScene(Scene&) override {}
-        void drawColorQuad(const AffineTransform&, const Size&, const Color4B&, float) override {}
-        void drawQuads(Texture2D*, const Vertex2D*, size_t, BlendMode, float) override {}
-        void drawTriangles(Texture2D*, const Vertex2D*, size_t, BlendMode, float) override {}
-        void beginClip(float, bool, float) override {}
-        void beginClipContent() override {}
-        void endClip() override {}
-        void beginScissor(float, const Rect&) override {}
-        void endScissor() override {}
-        RenderTarget* createRenderTarget(int, int) override { return nullptr; }
-        void beginTarget(RenderTarget*, bool, const Color4F&) override {}
-        void endTarget() override {}
-        void requestCapture(const std::string&, CaptureCallback) override {}
-        unsigned getDrawCallsLastFrame() const override { return 0; }
-    } null;
+    zvtest::NullRenderer null;
     p->visit(null, AffineTransform::identity(), 255);
     EXPECT_EQ(p->getContentSize(), Size(64, 64));
     p->setTexture(fixture("hole.png"));

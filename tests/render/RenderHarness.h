@@ -33,4 +33,24 @@ zv::Image renderToImage(zv::Node& root);
 // the build folder (render-actual/) for inspection.
 void expectMatchesGolden(const zv::Image& actual, const std::string& name);
 
+// A renderer that draws nothing, for node logic without GL. Tests that want to
+// see what a node submits override the call they care about.
+class NullRenderer : public zv::Renderer {
+public:
+    void drawScene(zv::Scene&) override {}
+    void drawColorQuad(const zv::AffineTransform&, const zv::Size&, const zv::Color4B&, float) override {}
+    void drawQuads(zv::Texture2D*, const zv::Vertex2D*, size_t, zv::BlendMode, float) override {}
+    void drawTriangles(zv::Texture2D*, const zv::Vertex2D*, size_t, zv::BlendMode, float) override {}
+    void beginClip(float, bool, float) override {}
+    void beginClipContent() override {}
+    void endClip() override {}
+    void beginScissor(float, const zv::Rect&) override {}
+    void endScissor() override {}
+    zv::RenderTarget* createRenderTarget(int, int) override { return nullptr; }
+    void beginTarget(zv::RenderTarget*, bool, const zv::Color4F&) override {}
+    void endTarget() override {}
+    void requestCapture(const std::string&, zv::CaptureCallback) override {}
+    unsigned getDrawCallsLastFrame() const override { return 0; }
+};
+
 }  // namespace zvtest
