@@ -31,6 +31,7 @@ bool Host::launch(Application& app, std::string& error) {
     FileUtils::getInstance()->clearWrittenFiles();
     TextureCache::getInstance().removeAllTextures();
     TextureCache::getInstance().clearMissingNames();
+    FileUtils::getInstance()->clearMissingAssets();
     System::clearRecords();
     installHostClock([this] { return now(); });
     if (!app.applicationDidFinishLaunching()) {

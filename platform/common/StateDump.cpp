@@ -5,7 +5,6 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Store.h"
 #include "engine/services/System.h"
-#include "engine/services/TextureCache.h"
 #include "platform/common/JsonWriter.h"
 #include "platform/common/NodeDump.h"
 
@@ -99,7 +98,8 @@ std::string buildStateDump(double time) {
     out.endArray();
 
     out.key("missing").beginArray();
-    for (const std::string& name : TextureCache::getInstance().getMissingNames()) out.value(name);
+    // Every asset asked for and not found: pictures, sounds and particle files.
+    for (const std::string& name : FileUtils::getInstance()->getMissingAssets()) out.value(name);
     out.endArray();
 
     out.key("nodes");

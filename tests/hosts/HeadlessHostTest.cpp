@@ -273,6 +273,17 @@ TEST_F(HeadlessHostTest, GameSectionsComeFromTheirProvidersAndEmptyOtherwise) {
     EXPECT_GT(text.find("\"ads\""), text.find("\"nodes\""));  // extras after the contract's fields
 }
 
+// "missing" lists every kind of asset that was asked for and not found.
+TEST_F(HeadlessHostTest, MissingSoundsAreListedBesidePictures) {
+    RecordingApplication app;
+    start(app);
+    zv::Sprite::create("no_such_picture.png");
+    zv::AudioEngine::getInstance()->playEffect("no such sound.mp3");
+    zv::AudioEngine::getInstance()->playEffect("no such sound.mp3");  // listed once
+    json s = state();
+    EXPECT_EQ(s["missing"], json::array({"no_such_picture.png", "no such sound.mp3"}));
+}
+
 TEST_F(HeadlessHostTest, RecordsOfTheRunAppearWithHostTimes) {
     RecordingApplication app;
     start(app);
