@@ -5,7 +5,6 @@
 namespace zv {
 namespace {
 
-
 template <class T>
 T* makePlain() {
     T* a = new T();

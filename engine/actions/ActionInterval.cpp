@@ -9,7 +9,6 @@
 namespace zv {
 namespace {
 
-
 // Exactly 1 is the end and gives the end value exactly; eases may overshoot past it.
 float lerp(float a, float b, float t) { return t == 1.f ? b : a + (b - a) * t; }
 
