@@ -11,6 +11,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Store.h"
+#include "game/app/GameWiring.h"
 #include "game/app/ScreenFit.h"
 #include "game/core/Globals.h"
 #include "game/core/StoreKeys.h"
@@ -73,6 +74,8 @@ public:
 GameApplication::GameApplication() {
     // One instance per process: a new one replaces the old.
     g_app = this;
+    std::string error;
+    if (!wireGame(error)) zv::logAt(zv::LogLevel::Error, "start-up: %s", error.c_str());
 }
 
 GameApplication::~GameApplication() {
