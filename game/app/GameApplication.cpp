@@ -14,6 +14,7 @@
 #include "game/app/GameWiring.h"
 #include "game/app/ScreenFit.h"
 #include "game/core/Globals.h"
+#include "game/core/SoundSwitches.h"
 #include "game/core/StoreKeys.h"
 
 #if __has_include("game/menus/SplashScreen.h")
@@ -306,14 +307,6 @@ void GameApplication::applicationWillEnterForeground() {
     audio->setEffectsVolume(kForegroundVolume);
 }
 
-void GameApplication::setMusicStatus(float on) {
-    isMusicOn = on != 0.f;
-    setBool(Keys::isMusicOn, isMusicOn);
-    zv::AudioEngine::getInstance()->setBackgroundMusicVolume(isMusicOn ? kMusicOnVolume : 0.f);
-}
+void GameApplication::setMusicStatus(float on) { sound_switches::setMusicStatus(on); }
 
-void GameApplication::setSoundStatus(float on) {
-    isSoundOn = on != 0.f;
-    setBool(Keys::isSoundOn, isSoundOn);
-    zv::AudioEngine::getInstance()->setEffectsVolume(isSoundOn ? kEffectsOnVolume : 0.f);
-}
+void GameApplication::setSoundStatus(float on) { sound_switches::setSoundStatus(on); }
