@@ -4,7 +4,9 @@
 // bottom-left corner of the visible area).
 
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace zv {
 
@@ -22,6 +24,7 @@ struct ScriptCommand {
         Store,       // key, type, text
         Shot,        // path
         Dump,        // path or "-"
+        Open,        // key = scene, assignments = NAME=VALUE pairs
         Quit,
     };
     enum class StoreType { Bool, Int, Float, String };
@@ -35,6 +38,7 @@ struct ScriptCommand {
     long long intValue = 0;
     double floatValue = 0;
     std::string stringValue;
+    std::vector<std::pair<std::string, std::string>> assignments;  // open
 
     int line = 0;       // 1-based line number in its script
     std::string text;   // the line as written

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/common/ScriptOpen.h"
+
 namespace zv {
 
 // --- sources -------------------------------------------------------------
@@ -150,6 +152,15 @@ bool ScriptRunner::execute(ScriptTarget& target, const ScriptCommand& c) {
                     fail(1, where + "cannot write " + c.path);
                     return false;
                 }
+            }
+            break;
+        }
+        case K::Open: {
+            std::string error;
+            const ScriptOpenHandler& open = scriptOpenHandler();
+            if (!open || !open(c.key, c.assignments, true, error)) {
+                fail(2, where + (error.empty() ? "cannot open the scene" : error));
+                return false;
             }
             break;
         }
