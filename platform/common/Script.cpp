@@ -144,7 +144,14 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
                  : name == "down" ? ScriptCommand::Kind::Down
                  : name == "move" ? ScriptCommand::Kind::Move
                                   : ScriptCommand::Kind::Up;
-        if (!numbers(2, {&c.x, &c.y})) return fail("expected \"" + name + " X Y\"");
+        if (name != "tap" && words.size() == 4) {
+            long long finger = 0;
+            if (!parseInteger(words[3], finger) || finger < 0 || finger > 9)
+                return fail("a finger id is a whole number from 0 to 9");
+            c.finger = static_cast<int>(finger);
+            words.pop_back();
+        }
+        if (!numbers(2, {&c.x, &c.y})) return fail("expected \"" + name + (name == "tap" ? " X Y\"" : " X Y [ID]\""));
     } else if (name == "drag") {
         c.kind = ScriptCommand::Kind::Drag;
         if (!numbers(5, {&c.x, &c.y, &c.x2, &c.y2, &c.seconds}))

@@ -14,9 +14,9 @@ struct ScriptCommand {
     enum class Kind {
         Wait,        // seconds
         Tap,         // x y
-        Down,        // x y
-        Move,        // x y
-        Up,          // x y
+        Down,        // x y [finger]
+        Move,        // x y [finger]
+        Up,          // x y [finger]
         Drag,        // x y x2 y2 seconds
         Back,
         Background,
@@ -31,6 +31,7 @@ struct ScriptCommand {
 
     Kind kind = Kind::Wait;
     double x = 0, y = 0, x2 = 0, y2 = 0, seconds = 0;
+    int finger = 0;     // down, move, up: the finger's id (0..9)
     std::string path;   // shot, dump
     std::string key;    // store
     StoreType storeType = StoreType::Int;

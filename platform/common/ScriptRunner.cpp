@@ -95,9 +95,9 @@ void ScriptRunner::expand(const ScriptCommand& c) {
             push(Op::Kind::Frames, 0, 0, 1);
             push(Op::Kind::Up, c.x, c.y);
             break;
-        case K::Down: push(Op::Kind::Down, c.x, c.y); break;
-        case K::Move: push(Op::Kind::Move, c.x, c.y); break;
-        case K::Up: push(Op::Kind::Up, c.x, c.y); break;
+        case K::Down: push(Op::Kind::Down, c.x, c.y); ops_.back().finger = c.finger; break;
+        case K::Move: push(Op::Kind::Move, c.x, c.y); ops_.back().finger = c.finger; break;
+        case K::Up: push(Op::Kind::Up, c.x, c.y); ops_.back().finger = c.finger; break;
         case K::Drag: {
             push(Op::Kind::Down, c.x, c.y);
             if (long long n = framesForSeconds(c.seconds); n > 0) {
@@ -198,7 +198,7 @@ long long ScriptRunner::advance(ScriptTarget& target, bool wait) {
             drag.framed = false;
             ++drag.step;
             double f = static_cast<double>(drag.step) / static_cast<double>(drag.frames);
-            target.touchMove(drag.x + (drag.x2 - drag.x) * f, drag.y + (drag.y2 - drag.y) * f);
+            target.touchMove(drag.x + (drag.x2 - drag.x) * f, drag.y + (drag.y2 - drag.y) * f, 0);
             if (drag.step >= drag.frames) ops_.pop_front();
             continue;
         }
@@ -206,9 +206,9 @@ long long ScriptRunner::advance(ScriptTarget& target, bool wait) {
         ops_.pop_front();
         switch (op.kind) {
             case Op::Kind::Frames: return op.frames;
-            case Op::Kind::Down: target.touchDown(op.x, op.y); break;
-            case Op::Kind::Move: target.touchMove(op.x, op.y); break;
-            case Op::Kind::Up: target.touchUp(op.x, op.y); break;
+            case Op::Kind::Down: target.touchDown(op.x, op.y, op.finger); break;
+            case Op::Kind::Move: target.touchMove(op.x, op.y, op.finger); break;
+            case Op::Kind::Up: target.touchUp(op.x, op.y, op.finger); break;
             case Op::Kind::Drag: break;  // handled above
             case Op::Kind::Command: execute(target, op.command); break;
         }
