@@ -10,7 +10,9 @@
 // tilt to −45° at L(488, 733), pieces at 0.7, 0.9, 1.1, 1.3 s). The screen
 // drags the bowl with its DragControl and calls pour() from the drop:
 //
-//   bowls_ = std::make_unique<mech::BowlPour>(*this, mech::BowlConfig{}, this);
+//   constexpr mech::BowlConfig kBowl{.back = bowl_Back.png,
+//                                    .piece = Cut_Glass_Frute_%d.png, .front = bowl_up.png};
+//   bowls_ = std::make_unique<mech::BowlPour>(*this, kBowl, this);
 //   drag_.setNode(2, bowls_->Bowl_Effect(fruit, Piece_Count[fruit]));
 //   onDrop: bowls_->pour(mold, rowPieces, rowPositions, fruit);
 //
@@ -33,9 +35,10 @@ class Sprite;
 namespace mech {
 
 struct BowlConfig {
-    const char* back = "bowl_Back.png";
-    const char* piece = "Cut_Glass_Frute_%d.png";  // %d = the fruit
-    const char* front = "bowl_up.png";
+    // Pictures, named by the screen: the bowl, its pieces (%d = the fruit), its rim.
+    const char* back = nullptr;
+    const char* piece = nullptr;
+    const char* front = nullptr;
     zv::Vec2 frontAt{145, 94};
     int frontZ = 10;
     std::array<zv::Vec2, 4> pieceAt{{{117, 92}, {177, 96}, {141, 123}, {88, 127}}};

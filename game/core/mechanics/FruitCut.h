@@ -9,10 +9,16 @@
 //
 // The screen owns the knife and the cut line (made with its node table) and
 // its `Drag_Type`; it gives a CutConfig (the defaults are the fruit scene's
-// constants; kCarrotCut and kLemonCut are the other scenes' tables) and the
+// constants, so it names only its slice pictures and what differs; the
+// picture names are written unquoted here) and the
 // slice positions of the fruit chosen, then routes touches:
 //
-//   cutter_ = std::make_unique<mech::FruitCutter>(*this, mech::kFruitCut, Drag_Type,
+//   fruit:   constexpr mech::CutConfig kCut{.slicePicture = Frute_%d_%d.png};
+//   carrot:  {.slicePicture = carrot_%d.png, .pictureHasKind = false, .removeOldSlices = false}
+//   lemon:   {.slicePicture = lemon_Frute_%d.png, .pictureHasKind = false, .zTop = 3,
+//             .fruitsPerChoice = 1}
+//
+//   cutter_ = std::make_unique<mech::FruitCutter>(*this, kCut, Drag_Type,
 //                                                  this /*slice parent*/, knife, cutLine);
 //   cutter_->onFinished = [this] { parkBowl(); };
 //   on a choice:  cutter_->choose(fruit, positions);  then after 1 s Frute_Positon()
@@ -45,7 +51,7 @@ inline constexpr int kKnifeDrag = 100;
 
 struct CutConfig {
     // Slice pictures: "%d" take (kind, slice) when `pictureHasKind`, else (slice).
-    const char* slicePicture = "Frute_%d_%d.png";
+    const char* slicePicture = nullptr;
     bool pictureHasKind = true;
     // C1 replaces the previous fruit's slices; false keeps them where they went.
     bool removeOldSlices = true;
@@ -79,14 +85,6 @@ struct CutConfig {
     int fruitsPerChoice = 2;
     float nextFruitAfter = 1.5f;    // the next Frute_Positon after a fruit's last cut
 };
-
-// The fruit scene's constants; the carrot and the lemon differ only where their
-// tables do (one picture per piece, old pieces kept, one lemon per choice).
-inline constexpr CutConfig kFruitCut{};
-inline constexpr CutConfig kCarrotCut{.slicePicture = "carrot_%d.png", .pictureHasKind = false,
-                                      .removeOldSlices = false};
-inline constexpr CutConfig kLemonCut{.slicePicture = "lemon_Frute_%d.png", .pictureHasKind = false,
-                                     .zTop = 3, .fruitsPerChoice = 1};
 
 class FruitCutter {
 public:

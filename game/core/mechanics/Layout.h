@@ -65,6 +65,10 @@ struct Pos {
     operator zv::Vec2() const { return point(); }  // NOLINT: reads like the tables
 };
 
+// A Pos moved by a plain offset, as in L(575, 1075) − (0, d).
+inline zv::Vec2 operator+(const Pos& p, const zv::Vec2& v) { return p.point() + v; }
+inline zv::Vec2 operator-(const Pos& p, const zv::Vec2& v) { return p.point() - v; }
+
 constexpr Pos L(float x, float y) { return Pos{Pos::Kind::L, x, y}; }
 constexpr Pos S(float x, float y) { return Pos{Pos::Kind::S, x, y}; }
 constexpr Pos SxRy(float x, float y) { return Pos{Pos::Kind::SxRy, x, y}; }

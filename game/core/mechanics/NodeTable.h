@@ -7,7 +7,7 @@
 //       {.role = "mold", .picture = "Candy_1_mold.png", .at = layout::L(-500, 464).plusD()},
 //       {.role = "fill", .picture = "Mode_Flv_%d.png", .number = 1, .parent = "mold",
 //        .at = layout::S(115, 180), .kind = mech::NodeKind::BarUp},
-//       {.role = "knife", .picture = "knife.png", .at = layout::Parked(), .z = 10},
+//       {.role = "bottle", .picture = "Candy_Botal_1.png", .at = layout::Parked()},
 //   };
 //   mech::NodeSet nodes = mech::buildNodes(this, kRows);
 //   mold_ = nodes.sprite("mold");

@@ -1,6 +1,6 @@
 #pragma once
-// Picture names made from a table's format: "Frute_%d_%d.png" with (3, 2)
-// gives "Frute_3_2.png". Only "%d" is understood (filled in order; missing
+// Picture names made from a table's format: "Candy_Botal_%d.png" with 3
+// gives "Candy_Botal_3.png"; two "%d" take two numbers. Only "%d" is understood (filled in order; missing
 // numbers read 0); any other text, "%" included, is kept as written, so a
 // malformed format gives a wrong name (and the placeholder), never a crash.
 

@@ -52,10 +52,10 @@ void runPour(RecipeSceneLayer& scene, const PourConfig& c, const PourNodes& node
     if (nodes.stream) {
         zv::Sprite* stream = nodes.stream;
         stream->stopAllActions();
-        if (c.streamFrames && c.frameCount > 0) {
-            std::vector<std::string> frames;
-            for (int k = 1; k <= c.frameCount; ++k)
-                frames.push_back(c.framesHaveFlavour ? picture(c.streamFrames, flavour, k) : picture(c.streamFrames, k));
+        std::vector<std::string> frames;
+        for (const char* f : c.streamFrames)
+            if (f) frames.push_back(picture(f, flavour));
+        if (!frames.empty()) {
             stream->runAction(zv::RepeatForever::create(
                 zv::Animate::create(zv::Animation::createWithSpriteFileNames(frames, c.frameTime))));
         }

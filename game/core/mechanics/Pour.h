@@ -23,6 +23,7 @@
 //                               .chosen = panelBottle}, flavour, touch,
 //                 [this] { showCompletion(); });
 
+#include <array>
 #include <functional>
 
 #include "engine/base/Geometry.h"
@@ -56,10 +57,8 @@ struct PourConfig {
     layout::Pos exitPoint = layout::L(-500, 654).plusD().plusE();
     float leaveTime = 0.5f;
 
-    // Stream: frames "%d" take (flavour, k) when framesHaveFlavour, else (k), k = 1..frameCount.
-    const char* streamFrames = "Flv_%d_%d.png";
-    bool framesHaveFlavour = true;
-    int frameCount = 2;
+    // Stream frames, played in order; a "%d" takes the flavour. Unused entries are null.
+    std::array<const char*, 4> streamFrames{"Flv_%d_1.png", "Flv_%d_2.png"};
     float frameTime = 0.2f;
     float streamWait = 1.7f;
     float growTime = 0.5f;                      // to (its x scale, sy)

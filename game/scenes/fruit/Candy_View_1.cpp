@@ -27,13 +27,13 @@ std::string numbered(const char* format, int n) {
 
 // A point given as L(x, y) +d +e: only the pouring and exit points follow the
 // wide screen's extra x, the mold does not.
-zv::Vec2 Ld(float x, float y) { return recipe_layout::L(x, y) + zv::Vec2(0, recipe_layout::d()); }
-zv::Vec2 Lde(float x, float y) { return Ld(x, y) + zv::Vec2(recipe_layout::e(), 0); }
+zv::Vec2 Ld(float x, float y) { return layout::L(x, y) + zv::Vec2(0, layout::d()); }
+zv::Vec2 Lde(float x, float y) { return Ld(x, y) + zv::Vec2(layout::e(), 0); }
 
 }  // namespace
 
 bool Candy_View_1::buildScene() {
-    using namespace recipe_layout;
+    using namespace layout;
 
     panel_ = ItemPanel::build(kFlavourPanel, this, zv::Vec2(K::kPanelX * sx(), K::kPanelY * ry()),
                               &lock_schemes::kFlavourBottle);
@@ -95,7 +95,7 @@ bool Candy_View_1::buildScene() {
 }
 
 zv::Vec2 Candy_View_1::completionParticlePosition() const {
-    return recipe_layout::L(K::kParticleX, K::kParticleY);
+    return layout::L(K::kParticleX, K::kParticleY);
 }
 
 void Candy_View_1::startScene() {
@@ -128,7 +128,7 @@ void Candy_View_1::touchEnded(const TouchPoint& touch) {
 }
 
 void Candy_View_1::pour(int flavour, const zv::Vec2& touch) {
-    using namespace recipe_layout;
+    using namespace layout;
     auto* audio = zv::AudioEngine::getInstance();
 
     audio->playEffect("Tap-Battal.mp3");
