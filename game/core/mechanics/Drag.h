@@ -43,15 +43,15 @@ void setDraggable(zv::Node* node, bool draggable);
 struct Draggable {
     int type = 0;                       // the Drag_Type it sets; not 0 or 100
     zv::Node* node = nullptr;           // hit-tested and moved
-    std::vector<zv::Node*> followers;   // moved with it (a glass front, a mold front)
+    std::vector<zv::Node*> followers{}; // moved with it (a glass front, a mold front)
     layout::Pos rest{};                 // snap-back point
     int restZ = -1;                     // z on snap back; -1: unchanged
     layout::Pos target{};               // drop test "at P"
     int dragZ = -1;                     // z while dragged (set on every move); -1: unchanged
     bool needsOpacityFlag = true;       // only at opacity 255 (false: always draggable)
-    std::function<void()> onPick;       // at the touch that picks it up
-    std::function<void()> onDrop;       // the drop test succeeded
-    std::function<void()> onSnapBack;   // let go without a drop
+    std::function<void()> onPick{};     // at the touch that picks it up
+    std::function<void()> onDrop{};     // the drop test succeeded
+    std::function<void()> onSnapBack{}; // let go without a drop
 };
 
 class DragControl {

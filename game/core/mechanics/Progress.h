@@ -27,7 +27,7 @@ struct RubConfig {
     const char* sound = nullptr;   // nullptr: silent
     float guard = 1.0f;            // seconds between two plays; the brush uses 1.1
     bool stopEffectsFirst = false; // the spoon stops the other effects before its sound
-    std::vector<int> thresholds;   // cumulative move counts that end a stage, ascending
+    std::vector<int> thresholds{}; // cumulative move counts that end a stage, ascending
 };
 
 inline constexpr float kBrushGuard = 1.1f;
