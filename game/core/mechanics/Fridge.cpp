@@ -55,9 +55,9 @@ void Fridge::freeze(const std::vector<FreezeItem>& items, const zv::Vec2& into, 
     for (const FreezeItem& item : items) {
         if (!item.node) continue;
         item.node->setLocalZOrder(c.itemZ);
+        item.node->setScale(c.shrink * layout::baseScale());  // at once, not on the next frame
         item.node->runAction(zv::Sequence::create(
             zv::Spawn::create(zv::MoveTo::create(c.flyTime, into),
-                              zv::ScaleTo::create(0.f, c.shrink * layout::baseScale()),
                               c.spin != 0.f ? zv::RotateTo::create(c.flyTime, c.spin) : nullptr, nullptr),
             item.after, nullptr));
     }
