@@ -8,10 +8,9 @@
 // same kind comes in.
 //
 // The screen owns the knife and the cut line (made with its node table) and
-// its `Drag_Type`; it gives a CutConfig (the defaults are the fruit scene's
-// constants, so it names only its slice pictures and what differs; the
-// picture names are written unquoted here) and the
-// slice positions of the fruit chosen, then routes touches:
+// its `Drag_Type`; it gives a CutConfig and the slice positions of the fruit
+// chosen, then routes touches. The defaults are the fruit scene's constants,
+// so a screen names only its slice pictures (unquoted below) and what differs:
 //
 //   fruit:   constexpr mech::CutConfig kCut{.slicePicture = Frute_%d_%d.png};
 //   carrot:  {.slicePicture = carrot_%d.png, .pictureHasKind = false, .removeOldSlices = false}
