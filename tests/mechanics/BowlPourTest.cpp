@@ -74,7 +74,8 @@ TEST_F(BowlPourTest, TheBowlComesInWithItsPiecesStacked) {
     EXPECT_EQ(bowl->getPosition(), kBowl.rest.point());
     EXPECT_TRUE(h.inputOn());
 
-    // A new bowl replaces the old one.
+    // A new bowl replaces the old one (held here so it can be looked at).
+    zv::RefPtr<zv::Sprite> held(bowl);
     zv::Sprite* second = bowls->Bowl_Effect(2, 2);
     EXPECT_EQ(bowl->getParent(), nullptr);
     EXPECT_EQ(bowls->bowl(), second);

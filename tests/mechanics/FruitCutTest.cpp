@@ -177,7 +177,8 @@ TEST_F(FruitCutTest, TheStrokeTheFallingSliceAndTheNextSeam) {
 TEST_F(FruitCutTest, EachChoiceCutsTwoFruitsThenFinishes) {
     build(kCut);
     armed();
-    std::vector<zv::Sprite*> firstSlices{cutter->slice(1), cutter->slice(2), cutter->slice(3)};
+    // Held here so they can be looked at once the mechanic has let them go.
+    std::vector<zv::RefPtr<zv::Sprite>> firstSlices{cutter->slice(1), cutter->slice(2), cutter->slice(3)};
     for (int pass = 0; pass < 2; ++pass) {
         for (int seam = 1; seam <= 2; ++seam) {
             stroke(knifeAt(), zv::Vec2(0, -30));
@@ -195,7 +196,7 @@ TEST_F(FruitCutTest, EachChoiceCutsTwoFruitsThenFinishes) {
     EXPECT_EQ(cuts, 4);
     EXPECT_EQ(finished, 1);
     // The first fruit's slices were replaced; the second's slide out to x + 1000.
-    for (zv::Sprite* s : firstSlices) EXPECT_EQ(s->getParent(), nullptr);
+    for (const auto& s : firstSlices) EXPECT_EQ(s->getParent(), nullptr);
     h.wait(1.5);
     EXPECT_EQ(cutter->slice(3)->getPosition(), kHomes[2] + zv::Vec2(1000, 0));
 }
