@@ -28,10 +28,10 @@ zv::Size visibleSize() { return zv::Size(viewW(), viewH()); }
 zv::Vec2 Pos::point() const {
     zv::Vec2 p;
     switch (kind) {
-        case Kind::L: p = zv::Vec2(x * rx(), y * ry()); break;
-        case Kind::S: p = zv::Vec2(x * sx(), y * sy()); break;
-        case Kind::SxRy: p = zv::Vec2(x * sx(), y * ry()); break;
-        case Kind::Raw: p = zv::Vec2(x, y); break;
+        case Kind::L: p = zv::Vec2(writtenX * rx(), writtenY * ry()); break;
+        case Kind::S: p = zv::Vec2(writtenX * sx(), writtenY * sy()); break;
+        case Kind::SxRy: p = zv::Vec2(writtenX * sx(), writtenY * ry()); break;
+        case Kind::Raw: p = zv::Vec2(writtenX, writtenY); break;
         case Kind::Parked: return parkingPoint();
     }
     p.y += float(dy) * d();

@@ -51,7 +51,9 @@ struct Pos {
         Parked,  // a random point with x and y in [9000, 9999]
     };
     Kind kind = Kind::S;
-    float x = 0, y = 0;
+    // The numbers as the table writes them, before any factor: not a point
+    // on the device (point() is).
+    float writtenX = 0, writtenY = 0;
     int8_t dy = 0;      // -1, 0 or +1 times LongdeviceScaleYDiff
     bool plusEx = false;
 
