@@ -103,6 +103,20 @@ TEST_F(DragTest, ADraggableOnABoardWorksInTheBoardsCoordinates) {
     EXPECT_EQ(drops, 1);
 }
 
+TEST_F(DragTest, ADraggableWithoutATargetIsOnlyDragged) {
+    // A brush: it follows the finger anywhere, the corner of the screen included.
+    zv::Sprite* brush = zv::Sprite::create("Candy_Botal_3.png");
+    brush->setPosition(500, 300);
+    layer->addChild(brush);
+    drag.add({.type = 9, .node = brush, .rest = layout::Raw(500, 300)});
+    ASSERT_TRUE(drag.begin(9, zv::Vec2(500, 300)));
+    EXPECT_FALSE(drag.move(zv::Vec2(0, 0)));
+    EXPECT_EQ(brush->getPosition(), zv::Vec2(0, 0));
+    EXPECT_EQ(layer->Drag_Type, 9);
+    EXPECT_TRUE(drag.end());
+    EXPECT_EQ(brush->getPosition(), zv::Vec2(500, 300));
+}
+
 TEST_F(DragTest, ABowlMadeAnewTakesTheOldOnesPlace) {
     zv::Sprite* second = zv::Sprite::create("Candy_Botal_2.png");
     second->setPosition(zv::Vec2(100, 900));

@@ -60,7 +60,7 @@ bool DragControl::move(const zv::Vec2& point) {
     for (zv::Node* f : item->followers)
         if (f) f->setPosition(toParent(f, point));
     if (item->dragZ >= 0) item->node->setLocalZOrder(item->dragZ);
-    if (!layout::dropHit(p, item->target.point())) return false;
+    if (!item->target || !layout::dropHit(p, item->target->point())) return false;
     *dragType_ = 0;
     if (item->onDrop) item->onDrop();
     return true;

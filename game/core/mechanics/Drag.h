@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -46,7 +47,7 @@ struct Draggable {
     std::vector<zv::Node*> followers{}; // moved with it (a glass front, a mold front)
     layout::Pos rest{};                 // snap-back point
     int restZ = -1;                     // z on snap back; -1: unchanged
-    layout::Pos target{};               // drop test "at P"
+    std::optional<layout::Pos> target{};  // drop test "at P"; none: dragged only (a brush)
     int dragZ = -1;                     // z while dragged (set on every move); -1: unchanged
     bool needsOpacityFlag = true;       // only at opacity 255 (false: always draggable)
     std::function<void()> onPick{};     // at the touch that picks it up
