@@ -1,0 +1,182 @@
+// The busiest frames of the painting and eating scenes, headless at 640 x 1136
+// with every frame drawn through GL: a painting frame (the treat moved 24
+// units, so 24 trail dabs go into the board), and an eating frame after 1,000
+// bites (holes and crumb bursts piled up as the scene makes them). CPU time of
+// update, recording and submission; llvmpipe's rasterising (glFinish) is
+// left out.
+
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/director/Director.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Image.h"
+#include "game/app/GameEntry.h"
+#include "game/core/Globals.h"
+#include "game/scenes/finishing/Drow_View.h"
+#include "game/scenes/finishing/Eating_View.h"
+#include "platform/common/HostServices.h"
+#include "platform/common/LaunchOptions.h"
+#include "platform/headless/HeadlessHost.h"
+
+namespace {
+
+struct Game {
+    std::unique_ptr<zv::Application> app;
+    zv::HeadlessHost host;
+    bool ready = false;
+    std::string error;
+};
+
+Game& game() {
+    static Game* g = [] {
+        auto* s = new Game();
+        zv::LaunchOptions options;
+        options.headless = true;
+        options.dataDir = (std::filesystem::temp_directory_path() / "zv-drow-eat-bench").string();
+        options.assetsDir = ZV_ASSET_DIR;
+        for (const char* network : zv::LaunchOptions::kAdNetworks) options.ads[network] = zv::AdFill::None;
+        zv::LaunchOptions::setCurrent(options);
+        if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
+        s->app = createGameApplication(options);
+        zv::HeadlessHost::Config config;
+        config.drawEveryFrame = true;
+        s->ready = s->host.start(*s->app, config, s->error);
+        return s;
+    }();
+    return *g;
+}
+
+template <class T>
+T* open(zv::Scene* scene) {
+    zv::Director::getInstance()->replaceScene(scene);
+    game().host.advance(1);
+    for (zv::Node* child : zv::Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
+    return nullptr;
+}
+
+// One frame, with the GPU's share finished outside the measurement.
+void frame(benchmark::State& state) {
+    game().host.advance(1);
+    state.PauseTiming();
+    glFinish();
+    state.ResumeTiming();
+}
+
+void drawCalls(benchmark::State& state) {
+    if (zv::Renderer* r = zv::Renderer::current())
+        state.counters["draw_calls"] = static_cast<double>(r->getDrawCallsLastFrame());
+}
+
+bool ready(benchmark::State& state) {
+    if (!game().ready) state.SkipWithError(game().error.c_str());
+    else if (!game().host.isDrawing()) state.SkipWithError("no headless GL context");
+    return game().ready && game().host.isDrawing();
+}
+
+void BM_PaintingFrame(benchmark::State& state) {
+    if (!ready(state)) return;
+    Which_Level = 1;
+    Drow_View* scene = open<Drow_View>(Drow_View::createScene());
+    game().host.wait(3.1);
+    const zv::Vec2 treat = scene->treat()->getPosition();
+    game().host.touchDown(treat.x, treat.y);
+    game().host.advance(1);
+    // Back and forth across the board, 24 units a frame.
+    float x = 200;
+    float step = 24;
+    for (auto _ : state) {
+        x += step;
+        if (x > 440 || x < 200) step = -step;
+        game().host.touchMove(x, 450);
+        frame(state);
+    }
+    game().host.touchUp(x, 450);
+    drawCalls(state);
+    state.counters["dabs"] = static_cast<double>(scene->dabsDrawn());
+}
+BENCHMARK(BM_PaintingFrame)->Name("frame/Drow_View painting")->Unit(benchmark::kMicrosecond);
+
+void writeTreatPicture() {
+    zv::Image image(640, 1136);
+    for (int y = 300; y < 900; ++y)
+        for (int x = 200; x < 440; ++x) {
+            uint8_t* p = image.pixel(x, y);
+            p[0] = 200, p[1] = 90, p[2] = 60, p[3] = 255;
+        }
+    image.saveToFile(zv::FileUtils::getInstance()->getWritablePath() + "Eting_ToSave_2.png");
+}
+
+Eating_View* eatingAfter(int bites) {
+    writeTreatPicture();
+    Which_Level = 1;
+    Eating_View* scene = open<Eating_View>(Eating_View::createScene());
+    game().host.wait(1.6);
+    for (int i = 0; i < bites; ++i) {
+        game().host.tap(220 + (i * 37) % 200, 320 + (i * 53) % 560);
+        game().host.advance(5);
+    }
+    game().host.wait(1.0);  // the last crumbs have settled
+    return scene;
+}
+
+void BM_EatingFrameAfterBites(benchmark::State& state) {
+    if (!ready(state)) return;
+    Eating_View* scene = eatingAfter(static_cast<int>(state.range(0)));
+    for (auto _ : state) frame(state);
+    drawCalls(state);
+    state.counters["bites"] = static_cast<double>(scene->Bite_Count);
+    state.counters["loose_holes"] = static_cast<double>(scene->biteMask().looseBites());
+}
+BENCHMARK(BM_EatingFrameAfterBites)->Name("frame/Eating_View idle after bites")->Arg(10)->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Only the scene walk and command recording of that frame (no GL): what the
+// piled-up holes and bursts cost the engine's CPU by themselves.
+void BM_EatingRecordAfterBites(benchmark::State& state) {
+    if (!ready(state)) return;
+    eatingAfter(static_cast<int>(state.range(0)));
+    auto* renderer = dynamic_cast<zv::GLRenderer*>(zv::Renderer::current());
+    zv::Scene* running = zv::Director::getInstance()->getRunningScene();
+    if (!renderer || !running) {
+        state.SkipWithError("no GL renderer");
+        return;
+    }
+    for (auto _ : state) renderer->recordOnly(*running);
+    state.counters["commands"] = static_cast<double>(renderer->getCommandsLastFrame());
+}
+BENCHMARK(BM_EatingRecordAfterBites)->Name("record/Eating_View after bites")->Arg(10)->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+// A frame with a fresh bite in it: the hole, a crumb burst flying, the banner leaving.
+void BM_EatingBiteFrame(benchmark::State& state) {
+    if (!ready(state)) return;
+    Eating_View* scene = eatingAfter(1000);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game().host.touchDown(220 + (i * 37) % 200, 320 + (i * 53) % 560);
+        ++i;
+        state.ResumeTiming();
+        frame(state);
+        state.PauseTiming();
+        game().host.touchUp(220, 320);
+        game().host.advance(1);
+        state.ResumeTiming();
+    }
+    drawCalls(state);
+    state.counters["bites"] = static_cast<double>(scene->Bite_Count);
+}
+BENCHMARK(BM_EatingBiteFrame)->Name("frame/Eating_View biting after 1000 bites")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

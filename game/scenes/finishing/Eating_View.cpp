@@ -1,0 +1,182 @@
+#include "game/scenes/finishing/Eating_View.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Image.h"
+#include "engine/services/TextureCache.h"
+#include "game/core/Globals.h"
+#include "game/menus/SettingPanel.h"
+
+namespace {
+
+using K = Eating_View_Layout;
+using T = Eating_View_Timing;
+
+std::string numbered(const char* format, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, n);
+    return buf;
+}
+
+// A choice global used as a row number; a value out of range is reported and row 1 used.
+int rowOf(const char* global, int value, int rows) {
+    if (value >= 1 && value <= rows) return value - 1;
+    ZV_LOG_WARN("Eating_View: %s is %d, not 1 to %d; using 1", global, value, rows);
+    return 0;
+}
+
+// A uniform number in [0, 1) from one call of the game's rand() (0 .. 2^31 − 1).
+float unitRandom() { return static_cast<float>(static_cast<double>(zv::rand()) / 2147483648.0); }
+
+zv::Vec2 farOffScreen() { return zv::Vec2(float(zv::randomInt(9000, 9999)), float(zv::randomInt(9000, 9999))); }
+
+}  // namespace
+
+zv::Scene* Eating_View::createScene() { return createRecipeScene<Eating_View>(); }
+
+Eating_View::Eating_View() : RecipeSceneLayer(*findRecipeFrame("Eating_View")) {}
+
+zv::Sprite* Eating_View::makeStick() const {
+    using namespace recipe_layout;
+    const bool longScreen = LongdeviceScaleYDiff > 1.f;
+    zv::Sprite* s = nullptr;
+    int z = 2;
+    switch (Which_Level) {
+        case 1:
+            s = zv::Sprite::create("Candy_cap_up.png");
+            s->setPosition(L(K::kCapX, K::kCapY) + zv::Vec2(0, d() / 2));
+            z = 3;
+            break;
+        case 2: {
+            const StickPlace& p = (longScreen ? kStick2Long : kStick2Normal)[rowOf("Candy_2_Shape", Candy_2_Shape, 4)];
+            s = zv::Sprite::create(numbered("Stick_%d.png", Candy_2_Shape));
+            s->setPosition(L(p.x, p.y) + zv::Vec2(0, d() / 2));
+            break;
+        }
+        case 3: {
+            const StickPlace* table = longScreen ? kStick4Long : (isPad ? kStick4Pad : kStick4Normal);
+            const StickPlace& p = table[rowOf("Candy_3_Shape", Candy_3_Shape, 3)];
+            s = zv::Sprite::create(numbered("Level_3_Stick_%d.png", Candy_3_Stick));
+            s->setPosition(L(p.x, p.y) + zv::Vec2(0, d()));
+            s->setRotation(K::kStickTurned);
+            break;
+        }
+        case 4:
+            s = zv::Sprite::create(numbered("Level_3_Stick_%d.png", Candy_4_Stick));
+            s->setPosition(L(K::kGlassStickX, K::kGlassStickY) - zv::Vec2(0, d()));
+            s->setRotation(K::kStickTurned);
+            break;
+        default:
+            ZV_LOG_WARN("Eating_View: Which_Level is %d, not 1 to 4; the treat has no stick", Which_Level);
+            return nullptr;
+    }
+    s->setScale(baseScale());
+    s->setLocalZOrder(z);
+    return s;
+}
+
+zv::Sprite* Eating_View::loadSavedPicture() {
+    zv::FileUtils* files = zv::FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + K::kSavedPicture;
+    zv::Image image;
+    if (!files->isFileExist(path)) {
+        ZV_LOG_WARN("Eating_View: no treat picture \"%s\"; the treat's place stays empty", path.c_str());
+    } else if (!image.initWithImageFile(path) || image.isEmpty()) {
+        ZV_LOG_WARN("Eating_View: the treat picture \"%s\" cannot be read; the treat's place stays empty",
+                    path.c_str());
+    } else {
+        // Decoded afresh every time: the file is rewritten by every recipe.
+        zv::Texture2D* texture = zv::TextureCache::getInstance().addImage(image, path);
+        hasPicture_ = true;
+        return zv::Sprite::createWithTexture(texture, path);
+    }
+    return zv::Sprite::create();
+}
+
+bool Eating_View::buildScene() {
+    if ((stick_ = makeStick())) addChild(stick_, stick_->getLocalZOrder());
+    mask_ = BiteMask::build(this, loadSavedPicture(), zv::Vec2(getContentSize().width, getContentSize().height) * 0.5f,
+                            K::kMaskZ);
+    return mask_.isBuilt();
+}
+
+void Eating_View::startScene() {
+    using namespace recipe_layout;
+    if (zv::Sprite* hand = hintHand()) {
+        hand->setPosition(L(K::kHandX, K::kHandY) - zv::Vec2(0, d()));
+        hand->setTag(K::kHandTag);
+        hand->setVisible(false);
+        reorderChild(hand, K::kTopZ);
+        hand->runAction(zv::Sequence::create(zv::DelayTime::create(T::kHandWait), zv::CallFunc::create([hand] {
+                                                 hand->runAction(zv::RepeatForever::create(
+                                                     zv::Blink::create(T::kBlink, 1)));
+                                             }),
+                                             nullptr));
+    }
+
+    banner_ = zv::Sprite::create(K::kBanner);
+    banner_->setScale(baseScale());
+    banner_->setPosition(L(K::kBannerX, K::kBannerHighY));
+    addChild(banner_, K::kTopZ);
+    banner_->runAction(zv::Sequence::create(
+        zv::DelayTime::create(T::kBannerWait),
+        zv::EaseBounceIn::create(zv::MoveTo::create(T::kBannerDrop, L(K::kBannerX, K::kBannerLowY))),
+        zv::CallFunc::create([this] { Can_Eat = true; }), nullptr));
+}
+
+void Eating_View::pokeHoleAtPoint(const zv::Vec2& p) {
+    using namespace recipe_layout;
+    // Scale first, then the turn: one rand() each.
+    const float s = unitRandom() * K::kBiteScaleSpan + K::kBiteScaleFrom;
+    const float r = unitRandom() * K::kBiteTurnSpan;
+    mask_.addBite(K::kBiteShape, p, r, s);
+
+    biteParticle_ = zv::ParticleSystem::create(K::kCrumbs);
+    biteParticle_->setScale(baseScale());
+    biteParticle_->setPosition(L(K::kParticleX, K::kParticleY));
+    biteParticle_->setGlobalZOrder(K::kParticleGlobalZ);
+    biteParticle_->stopSystem();
+    addChild(biteParticle_, 0);
+}
+
+void Eating_View::touchBegan(const zv::Vec2& point) {
+    using namespace recipe_layout;
+    if (!Can_Eat) return;
+    if (zv::Sprite* hand = hintHand()) {
+        hand->stopAllActions();
+        hand->setPosition(farOffScreen());
+    }
+    banner_->runAction(zv::Sequence::create(
+        zv::DelayTime::create(T::kBannerLeaveWait),
+        zv::EaseBounceOut::create(zv::MoveTo::create(T::kBannerLeave, L(K::kBannerX, K::kBannerHighY))), nullptr));
+    zv::AudioEngine::getInstance()->stopAllEffects();
+    zv::AudioEngine::getInstance()->playEffect("eat.mp3");
+
+    const zv::Vec2 q = mask_.outer()->convertToNodeSpace(convertToWorldSpace(point));
+    if (!mask_.contains(q)) return;
+    pokeHoleAtPoint(q);
+    // The crumbs burst where the bite is on the screen.
+    biteParticle_->setPosition(convertToNodeSpace(mask_.outer()->convertToWorldSpace(q)));
+    biteParticle_->resetSystem();
+    ++Bite_Count;
+}
+
+void Eating_View::touchEnded(const zv::Vec2& point) {
+    (void)point;
+    zv::Sprite* hand = hintHand();
+    if (Bite_Count <= K::kBitesBeforePanel || !hand || hand->getTag() != K::kHandTag) return;
+    hand->setTag(K::kHandTagDone);
+    zv::AudioEngine::getInstance()->stopAllEffects();
+    zv::AudioEngine::getInstance()->playEffect("start.mp3");
+    if (auto* panel = dynamic_cast<SettingPanel*>(settingPanel())) panel->penal_open();
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The last scene of every recipe: the finished treat from "Eting_ToSave_2.png"
+// on its stick or cap. A tap-to-eat banner drops in; from then on every tap
+// plays the bite sound and, on the picture, cuts a randomly turned bite with a
+// burst of crumbs. After the 31st counted bite the settings panel opens by
+// itself once; the player leaves through it. No Next button.
+//
+// A saved picture that is missing, empty or unreadable is warned about and
+// leaves an empty place: the scene still takes taps and can be left.
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "game/core/RecipeFrame.h"
+#include "game/scenes/finishing/BiteMask.h"
+
+namespace zv {
+class ParticleSystem;
+class Scene;
+class Sprite;
+}  // namespace zv
+
+struct Eating_View_Layout {
+    static constexpr const char* kSavedPicture = "Eting_ToSave_2.png";
+    static constexpr const char* kBiteShape = "eatShape.png";
+    static constexpr const char* kCrumbs = "biting.plist";
+    static constexpr const char* kBanner = "taptoeat.png";
+    static constexpr int kMaskZ = 2, kTopZ = 1001, kParticleGlobalZ = 2000;
+
+    static constexpr float kHandX = 344, kHandY = 460;          // L(344, 460) −d
+    static constexpr int kHandTag = 10, kHandTagDone = 20;
+    static constexpr float kBannerX = 320, kBannerHighY = 1500;  // L(320, 1500)
+    static constexpr float kBannerLowY = 835;                    // L(320, 835)
+    static constexpr float kParticleX = 308, kParticleY = 316;   // L(308, 316)
+
+    // Stick or cap, by Which_Level.
+    static constexpr float kCapX = 320, kCapY = 505;             // L(320, 505) + d/2, recipe 1
+    static constexpr float kGlassStickX = 314, kGlassStickY = 453;  // L(314, 453) −d, Which_Level 4
+    static constexpr float kStickTurned = 180;
+
+    // More than this many bites open the settings panel.
+    static constexpr int kBitesBeforePanel = 30;
+    // Bite scale s in [0.5, 0.7), turn in [0, 360).
+    static constexpr float kBiteScaleFrom = 0.5f, kBiteScaleSpan = 0.2f, kBiteTurnSpan = 360.f;
+};
+
+struct Eating_View_Timing {
+    static constexpr float kHandWait = 1.5f, kBlink = 1.0f;
+    static constexpr float kBannerWait = 0.5f, kBannerDrop = 1.0f;   // lands at 1.5 s: Can_Eat
+    static constexpr float kBannerLeaveWait = 0.5f, kBannerLeave = 0.5f;
+};
+
+// Places of the recipe-2 stick (by Candy_2_Shape) and the recipe-4 stick (by
+// Candy_3_Shape), as L(x, y) pairs; the decoration scene stands them the same.
+struct StickPlace {
+    float x, y;
+};
+// Every y + d/2.
+inline constexpr StickPlace kStick2Normal[4] = {{318.5f, 447}, {312, 450}, {311.5f, 446}, {314, 435}};
+inline constexpr StickPlace kStick2Long[4] = {{318.5f, 449}, {311, 452}, {312, 450}, {314, 438}};
+// Every y +d.
+inline constexpr StickPlace kStick4Normal[3] = {{317, 400}, {317, 410}, {317, 417}};
+inline constexpr StickPlace kStick4Pad[3] = {{317, 400}, {317, 410}, {324, 406}};
+inline constexpr StickPlace kStick4Long[3] = {{317, 400}, {317, 407}, {317, 413}};
+
+class Eating_View : public RecipeSceneLayer {
+public:
+    static zv::Scene* createScene();
+    Eating_View();
+    const char* getTypeName() const override { return "Eating_View"; }
+
+    // Cuts one bite at p (outer mask coordinates) and makes a new crumb burst.
+    void pokeHoleAtPoint(const zv::Vec2& p);
+
+    // State and nodes, for tests and tools.
+    bool Can_Eat = false;
+    int Bite_Count = 0;
+    const BiteMask& biteMask() const { return mask_; }
+    zv::Sprite* stick() const { return stick_; }
+    zv::Sprite* banner() const { return banner_; }
+    zv::ParticleSystem* biteParticle() const { return biteParticle_; }
+    // The saved picture could be shown.
+    bool hasPicture() const { return hasPicture_; }
+
+protected:
+    bool buildScene() override;
+    void startScene() override;
+    void touchBegan(const zv::Vec2& point) override;
+    void touchEnded(const zv::Vec2& point) override;
+
+private:
+    zv::Sprite* makeStick() const;
+    zv::Sprite* loadSavedPicture();
+
+    BiteMask mask_;
+    zv::Sprite* stick_ = nullptr;
+    zv::Sprite* banner_ = nullptr;
+    zv::ParticleSystem* biteParticle_ = nullptr;
+    bool hasPicture_ = false;
+};

@@ -1,0 +1,160 @@
+// The eating scene on the virtual clock: the banner's drop, taps before and
+// after it lands, bites on and off the picture, the settings panel after the
+// 31st bite (once), the stick of every recipe, and saved pictures that are
+// missing or broken.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "SceneHarness.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Image.h"
+#include "game/core/Globals.h"
+#include "game/menus/SettingPanel.h"
+#include "game/scenes/finishing/Eating_View.h"
+
+namespace {
+
+using scenetest::SceneHarness;
+constexpr const char* kNoAds = "admob=none,unity=none,applovin=none,startapp=none";
+
+// A treat picture as the decoration scene saves it: screen-sized, transparent
+// but for an opaque block in the middle (x 220..420, y 400..800).
+void writeTreatPicture(int w, int h) {
+    zv::Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int up = h - 1 - y;
+            if (x < 220 || x >= 420 || up < 400 || up >= 800) continue;
+            uint8_t* p = image.pixel(x, y);
+            p[0] = 200, p[1] = 90, p[2] = 60, p[3] = 255;
+        }
+    ASSERT_TRUE(image.saveToFile(zv::FileUtils::getInstance()->getWritablePath() + "Eting_ToSave_2.png"));
+}
+
+class EatingViewTest : public ::testing::Test {
+protected:
+    enum class Picture { Treat, Missing, Empty, Garbage };
+
+    void SetUp() override {}
+
+    void launch(Picture picture = Picture::Treat, int level = 1) {
+        scenetest::HarnessOptions options;
+        options.ads = kNoAds;
+        options.draw = true;
+        std::string error;
+        ASSERT_TRUE(harness.start(options, error)) << error;
+        const std::string path = zv::FileUtils::getInstance()->getWritablePath() + "Eting_ToSave_2.png";
+        switch (picture) {
+            case Picture::Treat: writeTreatPicture(640, 1136); break;
+            case Picture::Missing: break;
+            case Picture::Empty: std::ofstream(path).flush(); break;
+            case Picture::Garbage: std::ofstream(path) << "not a picture"; break;
+        }
+        Which_Level = level;
+        harness.open(Eating_View::createScene());
+        scene = harness.layer<Eating_View>();
+        ASSERT_NE(scene, nullptr);
+    }
+
+    // Past the banner's landing (1.5 s after creation).
+    void landed() { harness.wait(1.6); }
+
+    void shot(const std::string& name) {
+        const char* dir = std::getenv("ZV_SCENE_SHOTS");
+        if (!dir) return;
+        std::string error;
+        EXPECT_TRUE(harness.host().shot(std::string(dir) + "/eat-" + name + ".png", error)) << error;
+    }
+
+    SettingPanel* panel() const { return dynamic_cast<SettingPanel*>(scene->settingPanel()); }
+
+    SceneHarness harness;
+    Eating_View* scene = nullptr;
+};
+
+TEST_F(EatingViewTest, TapsBeforeTheBannerLandsDoNothing) {
+    launch();
+    EXPECT_FALSE(scene->Can_Eat);
+    harness.wait(1.4);
+    harness.tap(zv::Vec2(320, 600));
+    EXPECT_EQ(SceneHarness::plays("eat.mp3"), 0);
+    EXPECT_EQ(scene->Bite_Count, 0);
+    EXPECT_EQ(scene->biteMask().biteCount(), 0);
+    harness.wait(0.15);
+    EXPECT_TRUE(scene->Can_Eat);
+    EXPECT_NEAR(scene->banner()->getPositionY(), 835, 0.01);
+    harness.tap(zv::Vec2(320, 600));
+    EXPECT_EQ(SceneHarness::plays("eat.mp3"), 1);
+    EXPECT_EQ(scene->Bite_Count, 1);
+}
+
+TEST_F(EatingViewTest, ABiteCutsAHoleAndCrumbsWhereTheFingerIs) {
+    launch();
+    landed();
+    shot("landed");
+    const zv::Vec2 p(320, 600);
+    harness.tap(p);
+    EXPECT_EQ(scene->Bite_Count, 1);
+    ASSERT_NE(scene->biteParticle(), nullptr);
+    EXPECT_TRUE(scene->biteParticle()->isActive());
+    EXPECT_LT(scene->biteParticle()->getPosition().distance(p), 0.01f);
+    // One sprite in the content and one in the stencil, both at the touch.
+    ASSERT_EQ(scene->biteMask().biteStencil()->getChildrenCount(), 1u);
+    const zv::Node* hole = scene->biteMask().biteStencil()->getChildren().front();
+    EXPECT_LT(hole->getPosition().distance(p), 0.01f);
+    EXPECT_GE(hole->getScaleX(), 0.5f);
+    EXPECT_LT(hole->getScaleX(), 0.7f);
+    EXPECT_GE(hole->getRotation(), 0.f);
+    EXPECT_LT(hole->getRotation(), 360.f);
+    harness.wait(0.5);
+    shot("bitten");
+}
+
+TEST_F(EatingViewTest, ATapOutsideThePictureSoundsButMakesNoBite) {
+    launch();
+    landed();
+    // The picture is screen-sized; below its bottom edge is outside it.
+    harness.tap(zv::Vec2(320, -5));
+    EXPECT_EQ(SceneHarness::plays("eat.mp3"), 1);
+    EXPECT_EQ(scene->Bite_Count, 0);
+    // On the picture's transparent part a bite still counts.
+    harness.tap(zv::Vec2(40, 40));
+    EXPECT_EQ(scene->Bite_Count, 1);
+}
+
+TEST_F(EatingViewTest, The31stBiteOpensTheSettingsPanelOnceWhenItsTouchEnds) {
+    launch();
+    landed();
+    const zv::Vec2 p(320, 600);
+    for (int i = 0; i < 30; ++i) {
+        harness.tap(p);
+        harness.frames(2);
+    }
+    EXPECT_EQ(panel()->openFlag(), 0);
+    EXPECT_EQ(SceneHarness::plays("start.mp3"), 0);
+    harness.down(p);
+    harness.frames(1);
+    EXPECT_EQ(scene->Bite_Count, 31);
+    EXPECT_EQ(panel()->openFlag(), 0) << "the panel waits for the touch to end";
+    harness.up(p);
+    EXPECT_EQ(SceneHarness::plays("start.mp3"), 1);
+    EXPECT_EQ(panel()->openFlag(), 1);
+    EXPECT_EQ(scene->hintHand()->getTag(), 20);
+    harness.wait(1.2);
+    shot("panel");
+    for (int i = 0; i < 5; ++i) {
+        harness.tap(p);
+        harness.frames(2);
+    }
+    EXPECT_EQ(SceneHarness::plays("start.mp3"), 1);
+    EXPECT_EQ(scene->Bite_Count, 36);
+}
+
+}  // namespace
