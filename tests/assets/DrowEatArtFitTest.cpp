@@ -122,3 +122,18 @@ TEST(DrowEatArtFit, BiteShapeIsSolidInsideItsRim) {
     EXPECT_GE(bite.w * 0.5, 60);
     EXPECT_LE(bite.w * 0.7, 100);
 }
+
+TEST(DrowEatArtFit, PanelIconsStandInsideThePanelsScrollWindow) {
+    // The icons stand at (x, 50) in a scroll view at (20, 18) of the panel, whose
+    // view is as high as the panel.
+    if (!fs::exists(fs::path(ZV_ASSET_DIR) / "Frute_Penal.png")) GTEST_SKIP() << "the panel picture is not built yet";
+    Picture panel = load("Frute_Penal.png");
+    ASSERT_TRUE(panel);
+    for (int tab = 1; tab <= 2; ++tab) {
+        Picture icon = load("Drowing_Penal_Icon_" + std::to_string(tab) + "_1.png");
+        ASSERT_TRUE(icon);
+        EXPECT_GE(18 + 50 - icon.h / 2.0, 0) << "tab " << tab << "'s icons hang below the panel";
+        EXPECT_LE(18 + 50 + icon.h / 2.0, panel.h) << "tab " << tab << "'s icons rise above the panel";
+        EXPECT_GE(icon.w, 80) << "a child's finger needs a bigger icon";
+    }
+}

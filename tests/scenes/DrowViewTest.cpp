@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SceneHarness.h"
+#include "engine/director/Director.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
@@ -38,6 +39,21 @@ protected:
         harness.open(Drow_View::createScene());
         scene = harness.layer<Drow_View>();
         ASSERT_NE(scene, nullptr);
+        // Until the panel's picture is drawn its placeholder is 64 x 64; give the
+        // tabs the window the real panel gives them.
+        if (scene->panel()->isPlaceholder())
+            for (int t = 1; t <= 2; ++t) scene->tabView(t)->setViewSize(zv::Size(560, 136));
+    }
+
+    // Taps icon j of the selected tab and lets the 0.5 s gate pass.
+    void pick(int t, int j) {
+        harness.tap(iconPoint(t, j));
+        harness.wait(0.55);
+    }
+    // Switches to tab t and lets its row scroll home.
+    void switchTo(int t) {
+        harness.tap(tabPoint(t));
+        harness.wait(2.1);
     }
 
     // The panel and tabs are in place and tab 1's row has scrolled home.
@@ -107,6 +123,157 @@ TEST_F(DrowViewTest, BrushLeavesATrailInTheChocolateColour110UnitsAboveTheFinger
     EXPECT_EQ(above[3], 255);
     EXPECT_EQ(paintAt(image, (a + b) * 0.5f)[3], 0) << "nothing under the finger itself";
     EXPECT_EQ(scene->treat()->getPosition(), recipe_layout::L(562, 369)) << "let go, the treat returns";
+}
+
+TEST(DrowViewStroke, DabsFollowTheMoveOnePerWholeUnit) {
+    struct Case {
+        zv::Vec2 last, now;
+        size_t dabs;
+    };
+    const Case cases[] = {
+        {{0, 0}, {2, 0}, 0},  // 2 units or less draws nothing
+        {{0, 0}, {1.4f, 1.4f}, 0},
+        {{0, 0}, {1.5f, 1.5f}, 2},  // 2.12 units
+        {{0, 0}, {2.1f, 0}, 2},
+        {{10, 10}, {10, 30}, 20},
+        {{0, 0}, {30, 40}, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "move " << c.last.distance(c.now));
+        const std::vector<zv::Vec2> dots = strokeDots(c.last, c.now, 110);
+        EXPECT_EQ(dots.size(), c.dabs);
+        if (dots.empty()) continue;
+        EXPECT_EQ(dots.front(), c.last + zv::Vec2(0, 110));
+        // One unit apart along the move; the new point itself waits for the next move.
+        EXPECT_NEAR(dots[1].distance(dots[0]), 1.f, 1e-4);
+        EXPECT_GT(dots.back().distance(c.now + zv::Vec2(0, 110)), 0.f);
+        EXPECT_LT(dots.back().distance(c.now + zv::Vec2(0, 110)), 2.f);
+    }
+}
+
+TEST(DrowViewStroke, TrailColourIsTheChocolatesRowAndABadNumberIsBlack) {
+    EXPECT_EQ(trailColour(1), (zv::Color3B{71, 4, 2}));
+    EXPECT_EQ(trailColour(10), (zv::Color3B{255, 211, 243}));
+    EXPECT_EQ(trailColour(11), (zv::Color3B{0, 0, 0}));
+    EXPECT_EQ(trailColour(-3), (zv::Color3B{0, 0, 0}));
+    EXPECT_EQ(trailColour(99), (zv::Color3B{0, 0, 0}));
+}
+
+TEST_F(DrowViewTest, ShortMovesDrawNothingAndTheNextMoveMeasuresFromTheNewPoint) {
+    settle();
+    const zv::Vec2 a = recipe_layout::L(300, 450);
+    harness.down(treatPoint());
+    harness.frames(1);
+    harness.move(a);
+    harness.frames(1);
+    const long long afterFirst = scene->dabsDrawn();
+    harness.move(a + zv::Vec2(2, 0));
+    harness.frames(1);
+    EXPECT_EQ(scene->dabsDrawn(), afterFirst) << "a move of 2 units draws nothing";
+    harness.move(a + zv::Vec2(3.5f, 0));
+    harness.frames(1);
+    EXPECT_EQ(scene->dabsDrawn(), afterFirst) << "1.5 units from the last point, not 3.5 from the first";
+    harness.move(a + zv::Vec2(8.5f, 0));
+    harness.frames(1);
+    EXPECT_EQ(scene->dabsDrawn(), afterFirst + 5);
+    harness.up(a + zv::Vec2(8.5f, 0));
+}
+
+TEST_F(DrowViewTest, BrushSoundPlaysAtMostOncePer1point1Seconds) {
+    settle();
+    const double t0 = harness.now();
+    harness.down(treatPoint());
+    harness.frames(1);
+    // Keep brushing back and forth for 2.5 s.
+    for (int i = 0; i < 150; ++i) {
+        harness.move(recipe_layout::L(i % 2 ? 250.f : 350.f, 450));
+        harness.frames(1);
+    }
+    harness.up(recipe_layout::L(300, 450));
+    const double first = SceneHarness::firstPlay("Brush_Sound.mp3", t0);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(SceneHarness::plays("Brush_Sound.mp3"), 3);  // at 0, 1.1 and 2.2 s of brushing
+    EXPECT_EQ(SceneHarness::plays("Brush_Sound.mp3", first + 1.09), 2);
+    EXPECT_EQ(SceneHarness::firstPlay("Brush_Sound.mp3", first + 0.01) - first > 1.09, true);
+}
+
+TEST_F(DrowViewTest, StampsArePlacedOnlyInStampModeUntilTheTabOrTheTreatCancelsIt) {
+    settle();
+    const zv::Vec2 onBoard = recipe_layout::L(320, 600);
+    harness.tap(onBoard);
+    EXPECT_TRUE(scene->stamps().empty()) << "no stamp before a tab-2 pick";
+    switchTo(2);
+    pick(2, 3);
+    EXPECT_TRUE(scene->Stamp_Mode);
+    harness.tap(onBoard);
+    harness.tap(onBoard + zv::Vec2(60, 0));
+    ASSERT_EQ(scene->stamps().size(), 2u);
+    EXPECT_EQ(scene->stamps()[0]->getPictureName(), "Drowing_Use_item_2_3.png");
+    EXPECT_EQ(SceneHarness::plays("Color fill tap.mp3"), 2);
+    harness.wait(0.6);
+    EXPECT_FLOAT_EQ(scene->stamps()[0]->getScale(), 1.f);
+    // Picking up the treat ends stamp mode.
+    stroke({recipe_layout::L(300, 450)});
+    EXPECT_FALSE(scene->Stamp_Mode);
+    harness.tap(onBoard);
+    EXPECT_EQ(scene->stamps().size(), 2u);
+    // So does switching tabs.
+    pick(2, 1);
+    switchTo(1);
+    EXPECT_FALSE(scene->Stamp_Mode);
+    harness.tap(onBoard);
+    EXPECT_EQ(scene->stamps().size(), 2u);
+}
+
+TEST_F(DrowViewTest, NextShowsOnlyOnceBothTabsHaveBeenUsed) {
+    settle();
+    for (int j = 1; j <= 4; ++j) pick(1, j);
+    EXPECT_FALSE(scene->nextButton()->isVisible()) << "picks from one tab only";
+    EXPECT_EQ(scene->board()->getPictureName(), "Color_Bg_4.png");
+    switchTo(2);
+    EXPECT_FALSE(scene->nextButton()->isVisible());
+    pick(2, 2);
+    EXPECT_TRUE(scene->nextButton()->isVisible());
+    shot("next");
+    // Next leaves for the decoration scene half a second after the press, with the button gone.
+    harness.tap(centreOf(scene->nextButton()));
+    EXPECT_FALSE(harness.inputOn());
+    EXPECT_EQ(SceneHarness::plays("tap button.mp3"), 1);
+    harness.wait(0.45);
+    EXPECT_FALSE(scene->nextButton()->isVisible());
+    harness.wait(1.2);
+    auto* next = harness.layer<RecipeSceneLayer>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_STREQ(next->frameRow().scene, "Decoration");
+}
+
+TEST_F(DrowViewTest, ANewBoardBackgroundKeepsTheTrail) {
+    settle();
+    const zv::Vec2 a = recipe_layout::L(250, 420), b = recipe_layout::L(380, 420);
+    stroke({a, b});
+    zv::Image before;
+    const uint8_t alphaBefore = paintAt(before, (a + b) * 0.5f + zv::Vec2(0, 110))[3];
+    pick(1, 4);
+    EXPECT_EQ(scene->board()->getPictureName(), "Color_Bg_4.png");
+    EXPECT_EQ(SceneHarness::plays("particle_sparkle.mp3"), 1);
+    zv::Image after;
+    EXPECT_EQ(paintAt(after, (a + b) * 0.5f + zv::Vec2(0, 110))[3], alphaBefore);
+    EXPECT_EQ(alphaBefore, 255);
+    shot("new-board");
+}
+
+TEST_F(DrowViewTest, ReleasingTheTreatAnywhereReturnsIt) {
+    settle();
+    const zv::Vec2 rest = recipe_layout::L(562, 369);
+    // On the board, beside it, and still over a panel icon (a release that is also a tap).
+    for (const zv::Vec2& p : {recipe_layout::L(300, 500), recipe_layout::L(40, 1000), iconPoint(1, 2)}) {
+        SCOPED_TRACE(testing::Message() << "released at " << p.x << "," << p.y);
+        stroke({p});
+        EXPECT_FALSE(scene->Brush_Down);
+        EXPECT_EQ(scene->treat()->getPosition(), rest);
+        harness.wait(0.6);
+    }
+    EXPECT_EQ(scene->board()->getPictureName(), "Color_Bg_2.png") << "the tap on the icon still picked it";
 }
 
 }  // namespace
