@@ -22,6 +22,7 @@
 #include "engine/services/Image.h"
 #include "game/app/GameEntry.h"
 #include "game/core/Globals.h"
+#include "game/scenes/SceneTable.h"
 #include "game/scenes/finishing/Drow_View.h"
 #include "game/scenes/finishing/Eating_View.h"
 #include "platform/common/HostServices.h"
@@ -87,7 +88,7 @@ bool ready(benchmark::State& state) {
 void BM_PaintingFrame(benchmark::State& state) {
     if (!ready(state)) return;
     Which_Level = 1;
-    Drow_View* scene = open<Drow_View>(Drow_View::createScene());
+    Drow_View* scene = open<Drow_View>(makeRecipeScene("Drow_View"));
     game().host.wait(3.1);
     const zv::Vec2 treat = scene->treat()->getPosition();
     game().host.touchDown(treat.x, treat.y);
@@ -120,7 +121,7 @@ void writeTreatPicture() {
 Eating_View* eatingAfter(int bites) {
     writeTreatPicture();
     Which_Level = 1;
-    Eating_View* scene = open<Eating_View>(Eating_View::createScene());
+    Eating_View* scene = open<Eating_View>(makeRecipeScene("Eating_View"));
     game().host.wait(1.6);
     for (int i = 0; i < bites; ++i) {
         game().host.tap(220 + (i * 37) % 200, 320 + (i * 53) % 560);

@@ -15,6 +15,10 @@ zv::Scene* createFirstScene(int whichLevel) {
 
 zv::Layer* addSettingPanel(zv::Node* sceneLayer) { return SettingPanel::addTo(sceneLayer); }
 
+void openSettingPanel(zv::Layer* panel) {
+    if (auto* settings = dynamic_cast<SettingPanel*>(panel)) settings->penal_open();
+}
+
 zv::Layer* makeRatePopup() { return RatePopup::create(); }
 
 }  // namespace
@@ -24,6 +28,7 @@ bool wireGame(std::string& error) {
     wiring.createScene = &makeRecipeScene;
     wiring.createFirstScene = &createFirstScene;
     wiring.addSettingPanel = &addSettingPanel;
+    wiring.openSettingPanel = &openSettingPanel;
     setRecipeFrameWiring(wiring);
     CommanBridge::getInstance()->setReviewPopupMaker(&makeRatePopup);
     return checkRecipeSceneTable(error);

@@ -69,6 +69,8 @@ struct RecipeFrameWiring {
     zv::Scene* (*createFirstScene)(int whichLevel) = nullptr;
     // Makes the in-scene settings panel and adds it to the scene layer.
     zv::Layer* (*addSettingPanel)(zv::Node* sceneLayer) = nullptr;
+    // Unfolds that panel from the scene (the eating scene's end of a recipe).
+    void (*openSettingPanel)(zv::Layer* panel) = nullptr;
 };
 void setRecipeFrameWiring(const RecipeFrameWiring& wiring);
 const RecipeFrameWiring& recipeFrameWiring();

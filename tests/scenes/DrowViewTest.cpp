@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Image.h"
 #include "game/core/Globals.h"
+#include "game/scenes/SceneTable.h"
 #include "game/scenes/finishing/Drow_View.h"
 
 namespace {
@@ -36,13 +37,13 @@ protected:
         ASSERT_TRUE(harness.start(options, error)) << error;
         Which_Level = 1;
         Candy_1_Chock_Int = 2;
-        harness.open(Drow_View::createScene());
+        harness.open(makeRecipeScene("Drow_View"));
         scene = harness.layer<Drow_View>();
         ASSERT_NE(scene, nullptr);
         // Until the panel's picture is drawn its placeholder is 64 x 64; give the
         // tabs the window the real panel gives them.
         if (scene->panel()->isPlaceholder())
-            for (int t = 1; t <= 2; ++t) scene->tabView(t)->setViewSize(zv::Size(560, 136));
+            for (int t = 1; t <= 2; ++t) scene->tab(t).scrollView()->setViewSize(zv::Size(560, 136));
     }
 
     // Taps icon j of the selected tab and lets the 0.5 s gate pass.
@@ -68,7 +69,7 @@ protected:
     }
 
     zv::Vec2 treatPoint() const { return centreOf(scene->treat()); }
-    zv::Vec2 iconPoint(int t, int j) const { return centreOf(scene->icon(t, j)); }
+    zv::Vec2 iconPoint(int t, int j) const { return centreOf(scene->tab(t).item(j)); }
     zv::Vec2 tabPoint(int t) const { return centreOf(scene->tabButton(t)); }
 
     // Holds the treat and moves it through the points, one frame each, then lets go.
@@ -101,18 +102,18 @@ TEST_F(DrowViewTest, OpeningSlidesThePanelAndTabsInWithTheGateOpen) {
     EXPECT_FALSE(scene->nextButton()->isVisible());
     shot("opening");
     settle();
-    EXPECT_EQ(scene->panel()->getPosition(), recipe_layout::L(312, 925));
-    EXPECT_FLOAT_EQ(scene->tabButton(1)->getPositionY(), 100 * recipe_layout::ry());
-    EXPECT_FLOAT_EQ(scene->tabButton(2)->getPositionY(), 100 * recipe_layout::ry());
-    EXPECT_EQ(scene->tabView(1)->getPosition(), zv::Vec2(20, 18));
-    EXPECT_EQ(scene->tabView(1)->getContentOffset(), zv::Vec2::ZERO);
-    EXPECT_GT(scene->tabView(2)->getPositionY(), 1000.f);
+    EXPECT_EQ(scene->panel()->getPosition(), layout::L(312, 925).point());
+    EXPECT_FLOAT_EQ(scene->tabButton(1)->getPositionY(), 100 * layout::ry());
+    EXPECT_FLOAT_EQ(scene->tabButton(2)->getPositionY(), 100 * layout::ry());
+    EXPECT_EQ(scene->tab(1).scrollView()->getPosition(), zv::Vec2(20, 18));
+    EXPECT_EQ(scene->tab(1).scrollView()->getContentOffset(), zv::Vec2::ZERO);
+    EXPECT_GT(scene->tab(2).scrollView()->getPositionY(), 1000.f);
     shot("settled");
 }
 
 TEST_F(DrowViewTest, BrushLeavesATrailInTheChocolateColour110UnitsAboveTheFinger) {
     settle();
-    const zv::Vec2 a = recipe_layout::L(250, 450), b = recipe_layout::L(400, 450);
+    const zv::Vec2 a = layout::L(250, 450).point(), b = layout::L(400, 450).point();
     stroke({a, b});
     shot("trail");
     zv::Image image;
@@ -122,7 +123,7 @@ TEST_F(DrowViewTest, BrushLeavesATrailInTheChocolateColour110UnitsAboveTheFinger
     EXPECT_EQ(above[2], color_Code[2][2]);
     EXPECT_EQ(above[3], 255);
     EXPECT_EQ(paintAt(image, (a + b) * 0.5f)[3], 0) << "nothing under the finger itself";
-    EXPECT_EQ(scene->treat()->getPosition(), recipe_layout::L(562, 369)) << "let go, the treat returns";
+    EXPECT_EQ(scene->treat()->getPosition(), layout::L(562, 369).point()) << "let go, the treat returns";
 }
 
 TEST(DrowViewStroke, DabsFollowTheMoveOnePerWholeUnit) {
@@ -161,7 +162,7 @@ TEST(DrowViewStroke, TrailColourIsTheChocolatesRowAndABadNumberIsBlack) {
 
 TEST_F(DrowViewTest, ShortMovesDrawNothingAndTheNextMoveMeasuresFromTheNewPoint) {
     settle();
-    const zv::Vec2 a = recipe_layout::L(300, 450);
+    const zv::Vec2 a = layout::L(300, 450).point();
     harness.down(treatPoint());
     harness.frames(1);
     harness.move(a);
@@ -186,10 +187,10 @@ TEST_F(DrowViewTest, BrushSoundPlaysAtMostOncePer1point1Seconds) {
     harness.frames(1);
     // Keep brushing back and forth for 2.5 s.
     for (int i = 0; i < 150; ++i) {
-        harness.move(recipe_layout::L(i % 2 ? 250.f : 350.f, 450));
+        harness.move(layout::L(i % 2 ? 250.f : 350.f, 450).point());
         harness.frames(1);
     }
-    harness.up(recipe_layout::L(300, 450));
+    harness.up(layout::L(300, 450).point());
     const double first = SceneHarness::firstPlay("Brush_Sound.mp3", t0);
     ASSERT_GE(first, 0);
     EXPECT_EQ(SceneHarness::plays("Brush_Sound.mp3"), 3);  // at 0, 1.1 and 2.2 s of brushing
@@ -199,7 +200,7 @@ TEST_F(DrowViewTest, BrushSoundPlaysAtMostOncePer1point1Seconds) {
 
 TEST_F(DrowViewTest, StampsArePlacedOnlyInStampModeUntilTheTabOrTheTreatCancelsIt) {
     settle();
-    const zv::Vec2 onBoard = recipe_layout::L(320, 600);
+    const zv::Vec2 onBoard = layout::L(320, 600).point();
     harness.tap(onBoard);
     EXPECT_TRUE(scene->stamps().empty()) << "no stamp before a tab-2 pick";
     switchTo(2);
@@ -213,7 +214,7 @@ TEST_F(DrowViewTest, StampsArePlacedOnlyInStampModeUntilTheTabOrTheTreatCancelsI
     harness.wait(0.6);
     EXPECT_FLOAT_EQ(scene->stamps()[0]->getScale(), 1.f);
     // Picking up the treat ends stamp mode.
-    stroke({recipe_layout::L(300, 450)});
+    stroke({layout::L(300, 450).point()});
     EXPECT_FALSE(scene->Stamp_Mode);
     harness.tap(onBoard);
     EXPECT_EQ(scene->stamps().size(), 2u);
@@ -249,7 +250,7 @@ TEST_F(DrowViewTest, NextShowsOnlyOnceBothTabsHaveBeenUsed) {
 
 TEST_F(DrowViewTest, ANewBoardBackgroundKeepsTheTrail) {
     settle();
-    const zv::Vec2 a = recipe_layout::L(250, 420), b = recipe_layout::L(380, 420);
+    const zv::Vec2 a = layout::L(250, 420).point(), b = layout::L(380, 420).point();
     stroke({a, b});
     zv::Image before;
     const uint8_t alphaBefore = paintAt(before, (a + b) * 0.5f + zv::Vec2(0, 110))[3];
@@ -264,9 +265,9 @@ TEST_F(DrowViewTest, ANewBoardBackgroundKeepsTheTrail) {
 
 TEST_F(DrowViewTest, ReleasingTheTreatAnywhereReturnsIt) {
     settle();
-    const zv::Vec2 rest = recipe_layout::L(562, 369);
+    const zv::Vec2 rest = layout::L(562, 369).point();
     // On the board, beside it, and still over a panel icon (a release that is also a tap).
-    for (const zv::Vec2& p : {recipe_layout::L(300, 500), recipe_layout::L(40, 1000), iconPoint(1, 2)}) {
+    for (const zv::Vec2& p : {layout::L(300, 500).point(), layout::L(40, 1000).point(), iconPoint(1, 2)}) {
         SCOPED_TRACE(testing::Message() << "released at " << p.x << "," << p.y);
         stroke({p});
         EXPECT_FALSE(scene->Brush_Down);

@@ -16,6 +16,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
 #include "game/core/Globals.h"
+#include "game/scenes/SceneTable.h"
 #include "game/menus/SettingPanel.h"
 #include "game/scenes/finishing/Eating_View.h"
 
@@ -58,7 +59,7 @@ protected:
             case Picture::Garbage: std::ofstream(path) << "not a picture"; break;
         }
         Which_Level = level;
-        harness.open(Eating_View::createScene());
+        harness.open(makeRecipeScene("Eating_View"));
         scene = harness.layer<Eating_View>();
         ASSERT_NE(scene, nullptr);
     }

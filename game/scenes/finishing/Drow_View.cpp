@@ -1,13 +1,11 @@
 #include "game/scenes/finishing/Drow_View.h"
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -15,37 +13,26 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "game/core/Globals.h"
+#include "game/core/mechanics/Pictures.h"
 
 namespace {
 
 using K = Drow_View_Layout;
-using T = Drow_View_Timing;
 
-std::string numbered(const char* format, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
+// Stencil pixels at or below this alpha do not cut (soft picture edges).
+constexpr float kMaskAlphaThreshold = 0.05f;
+
+zv::ActionInterval* pulse(float scale) {
+    const float b = layout::baseScale();
+    return zv::Sequence::create(zv::ScaleTo::create(K::kTabPulse, scale * b), zv::ScaleTo::create(K::kTabPulse, b),
+                                nullptr);
 }
 
-std::string numbered(const char* format, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
-
-zv::Vec2 farOffScreen() { return zv::Vec2(float(zv::randomInt(9000, 9999)), float(zv::randomInt(9000, 9999))); }
-
-zv::ActionInterval* pulse(float scale, float base) {
-    return zv::Sequence::create(zv::ScaleTo::create(T::kTabPulse, scale * base),
-                                zv::ScaleTo::create(T::kTabPulse, base), nullptr);
-}
-
-// Starts `forever` on `node` after `delay` seconds.
+// Starts `forever` on `node` after `delay` seconds (a forever action cannot end a sequence).
 void runForeverAfter(zv::Node* node, float delay, zv::ActionInterval* forever) {
-    forever->retain();
-    node->runAction(zv::Sequence::create(zv::DelayTime::create(delay), zv::CallFunc::create([node, forever] {
-                                             node->runAction(zv::RepeatForever::create(forever));
-                                             forever->release();
+    zv::RefPtr<zv::ActionInterval> held(forever);
+    node->runAction(zv::Sequence::create(zv::DelayTime::create(delay), zv::CallFunc::create([node, held] {
+                                             node->runAction(zv::RepeatForever::create(held.get()));
                                          }),
                                          nullptr));
 }
@@ -67,42 +54,60 @@ std::vector<zv::Vec2> strokeDots(const zv::Vec2& last, const zv::Vec2& now, floa
     if (!(d > 2.f)) return dots;
     const int n = static_cast<int>(d);
     dots.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const float f = static_cast<float>(i) / d;
-        dots.push_back(last + (now - last) * f + zv::Vec2(0, lift));
-    }
+    for (int i = 0; i < n; ++i) dots.push_back(last + (now - last) * (static_cast<float>(i) / d) + zv::Vec2(0, lift));
     return dots;
 }
 
-zv::Scene* Drow_View::createScene() { return createRecipeScene<Drow_View>(); }
+BoardMaskNodes Drow_View::Mask_Sprite(const char* shape, const char* cover, const zv::Vec2& shapePos,
+                                      const zv::Vec2& maskPos, bool inverted) {
+    using namespace layout;
+    BoardMaskNodes m;
+    m.cover = zv::Sprite::create(cover);
+    m.cover->setAnchorPoint(zv::Vec2(0, 0));
+    m.cover->setScale(sx() * BackgroundScale, sy() * BackgroundScale);
+    const zv::Size unscaled(m.cover->getContentSize().width * sx(), m.cover->getContentSize().height * sy());
+    const zv::Size size = unscaled * BackgroundScale;
 
-Drow_View::Drow_View() : RecipeSceneLayer(*findRecipeFrame("Drow_View")) {}
+    m.outer = zv::ClippingNode::create(m.cover);
+    m.outer->setContentSize(size);
+    m.outer->setAnchorPoint(zv::Vec2(0.5f, 0.5f));
+    m.outer->setPosition(maskPos);
 
-zv::Sprite* Drow_View::icon(int t, int j) const {
-    if (t < 1 || t > K::kTabs) return nullptr;
-    const auto& icons = tabs_[static_cast<size_t>(t - 1)].icons;
-    return j >= 1 && j <= static_cast<int>(icons.size()) ? icons[static_cast<size_t>(j - 1)] : nullptr;
+    zv::Node* holeStencil = zv::Node::create();
+    m.hole = zv::Sprite::create(shape);
+    m.hole->setScale(sx(), sy());
+    m.hole->setRotation(0);
+    // Where the hole stands from the centre of an unscaled cover, it stands from this one's.
+    m.hole->setPosition(shapePos + zv::Vec2(size.width - unscaled.width, size.height - unscaled.height) * 0.5f);
+    holeStencil->addChild(m.hole);
+
+    m.inner = zv::ClippingNode::create(holeStencil);
+    m.inner->setInverted(inverted);
+    m.inner->setAlphaThreshold(kMaskAlphaThreshold);
+    m.inner->addChild(m.cover);
+    m.inner->addChild(zv::Node::create());
+    m.outer->addChild(m.inner);
+    addChild(m.outer, K::kMaskZ);
+    return m;
 }
 
 bool Drow_View::buildScene() {
-    using namespace recipe_layout;
-    const zv::Vec2 centre = L(K::kBoardX, K::kBoardY);
+    using namespace layout;
+    setName(frameRow().scene);
+    const mech::NodeSet nodes = mech::buildNodes(this, kDrowViewNodes);
+    // The scene's own background fills the screen as the frame's would.
+    if (zv::Sprite* background = nodes.sprite("background"))
+        background->setScale(sx() * BackgroundScale, sy() * BackgroundScale);
+    board_ = nodes.sprite("board");
+    dot_ = nodes.sprite("paint dot");
+    if (!board_ || !dot_) return false;
+    dot_->setColor(trailColour(Candy_1_Chock_Int));
 
-    // The scene's own background, filling the screen like the frame's.
-    zv::Sprite* background = zv::Sprite::create("Play_Bg.png");
-    background->setScale(sx() * BackgroundScale, sy() * BackgroundScale);
-    background->setPosition(centre);
-    addChild(background, 0);
-
+    // The brush: the recipe-1 treat in its chosen chocolate, upright, at half size.
     treat_ = Candy_1_Treat::build(Candy_1_Chock_Int, 255);
-    treat_.cap->setScale(K::kTreatScale);
-    treat_.cap->setPosition(L(K::kTreatX, K::kTreatY));
-    addChild(treat_.cap, K::kTreatZ);
-
-    board_ = zv::Sprite::create("Color_Bg_1.png");
-    board_->setScale(sx(), sy());
-    board_->setPosition(centre);
-    addChild(board_, 0);
+    treat_.cap->setScale(0.5f);
+    treat_.cap->setPosition(K::kTreatRest);
+    addChild(treat_.cap, 10);
 
     const zv::Size boardSize = board_->getContentSize();
     paint_ = zv::RenderTexture::create(static_cast<int>(boardSize.width), static_cast<int>(boardSize.height));
@@ -111,127 +116,93 @@ bool Drow_View::buildScene() {
     paint_->setPosition(boardSize.width / 2, boardSize.height / 2);
     board_->addChild(paint_, K::kPaintZ);
 
-    dot_ = zv::Sprite::create("DOT.png");
-    dot_->setPosition(K::kDotParkX, K::kDotParkY);
-    dot_->setScale(K::kDotScale);
-    dot_->setColor(trailColour(Candy_1_Chock_Int));
-    addChild(dot_, K::kDotZ);
+    mask_ = Mask_Sprite("Color_Bg_1.png", "Play_Bg.png", K::kHole, K::kBoard, true);
 
-    mask_ = Mask_Sprite(this, "Color_Bg_1.png", "Play_Bg.png", zv::Vec2(K::kHoleX, K::kHoleY), centre, true,
-                        BackgroundScale, K::kMaskZ);
+    const mech::NodeSet top = mech::buildNodes(this, kDrowViewTopNodes);
+    frame_ = top.sprite("board frame");
+    panel_ = top.sprite("item panel");
+    tabButtons_ = {top.sprite("tab 1"), top.sprite("tab 2")};
+    if (!panel_ || !tabButtons_[0] || !tabButtons_[1]) return false;
 
-    frame_ = zv::Sprite::create("Color_frame.png");
-    frame_->setScale(sx(), sy());
-    frame_->setPosition(centre);
-    addChild(frame_, K::kFrameZ);
-
-    panel_ = zv::Sprite::create("Frute_Penal.png");
-    panel_->setScale(baseScale());
-    panel_->setPosition(L(K::kPanelX, K::kPanelHighY));
-    addChild(panel_, K::kPanelZ);
-    for (int t = 1; t <= K::kTabs; ++t)
-        if (!buildTab(t)) return false;
-    return true;
+    drag_ = mech::DragControl(Drag_Type, this);
+    drag_.add({.type = K::kBrushDrag, .node = treat_.cap, .rest = K::kTreatRest, .needsOpacityFlag = false,
+               .onPick = [this] { Brush_Down = true; },
+               .onSnapBack = [this] { putDownTreat(); }});
+    brush_ = mech::RubProgress(mech::RubConfig{.sound = "Brush_Sound.mp3", .guard = mech::kBrushGuard},
+                               [this](const char* file, float guard) { return playGuardedEffect(file, guard); },
+                               [this] { return soundGuard(); });
+    return buildTabs();
 }
 
-bool Drow_View::buildTab(int t) {
-    using namespace recipe_layout;
-    Tab& tab = tabs_[static_cast<size_t>(t - 1)];
-    tab.button = zv::Sprite::create(numbered("Drowing_Penal_Item_%d.png", t));
-    tab.button->setScale(baseScale());
-    tab.button->setPosition(L(K::kTabX[t - 1], K::kTabLowY));
-    addChild(tab.button, K::kTabZ);
-
-    const zv::Size panelSize = panel_->getContentSize();
-    tab.view = zv::ScrollView::create(zv::Size(panelSize.width - 40, panelSize.height));
-    if (!tab.view) return false;
-    tab.view->setDirection(zv::ScrollView::Direction::HORIZONTAL);
-    tab.view->setScale(baseScale());
-    tab.view->setPosition(K::kScrollParkX, K::kScrollParkY);
-    panel_->addChild(tab.view);
-
-    float x = K::kIconFirstX;
-    for (int j = 1; j <= Tab_Item_Count[static_cast<size_t>(t - 1)]; ++j) {
-        zv::Sprite* icon = zv::Sprite::create(numbered("Drowing_Penal_Icon_%d_%d.png", t, j));
-        icon->setScale(baseScale());
-        icon->setPosition(x, K::kIconY);
-        tab.view->addChild(icon);
-        tab.icons.push_back(icon);
-        x += icon->getContentSize().width + K::kIconGap;
+bool Drow_View::buildTabs() {
+    static constexpr ItemPanelLayout kRows[K::kTabs] = {kDrowViewTabRow("Drowing_Penal_Icon_1_%d.png", 6),
+                                                        kDrowViewTabRow("Drowing_Penal_Icon_2_%d.png", 10)};
+    for (int t = 1; t <= K::kTabs; ++t) {
+        ItemPanel& row = tabs_[size_t(t - 1)];
+        row = ItemPanel::buildInto(kRows[t - 1], panel_);
+        if (!row.isBuilt()) return false;
+        row.scrollView()->setPosition(K::kScrollPark);
     }
-    // Content height: tab 1's first icon, for both tabs.
-    const float height = t == 1 ? tab.icons.front()->getContentSize().height
-                                : tabs_[0].icons.front()->getContentSize().height;
-    tab.view->setContentSize(zv::Size(x - K::kContentTrim, height));
-    tab.view->setContentOffset(
-        zv::Vec2(-(tab.view->getContentSize().width - tab.view->getViewSize().width), 0.f));
     return true;
 }
 
 void Drow_View::selectTab(int t, float pulseScale, float pulseWait) {
-    Tab& tab = tabs_[static_cast<size_t>(t - 1)];
-    tab.view->setPosition(K::kScrollX, K::kScrollY);
-    tab.view->setContentOffset(
-        zv::Vec2(-(tab.view->getContentSize().width - tab.view->getViewSize().width), 0.f));
-    tab.view->setContentOffsetInDuration(zv::Vec2::ZERO, T::kOpeningScroll);
-    const float b = recipe_layout::baseScale();
+    ItemPanel& row = tabs_[size_t(t - 1)];
+    row.scrollView()->setPosition(K::kScrollShown);
+    row.runOpeningScroll(0.f, K::kOpeningScroll);
+    zv::Sprite* button = tabButtons_[size_t(t - 1)];
     if (pulseWait > 0.f)
-        runForeverAfter(tab.button, pulseWait, pulse(pulseScale, b));
+        runForeverAfter(button, pulseWait, pulse(pulseScale));
     else
-        tab.button->runAction(zv::RepeatForever::create(pulse(pulseScale, b)));
+        button->runAction(zv::RepeatForever::create(pulse(pulseScale)));
 }
 
 void Drow_View::startScene() {
-    using namespace recipe_layout;
-    panel_->runAction(zv::Sequence::create(zv::DelayTime::create(T::kPanelWait),
-                                           zv::MoveTo::create(T::kPanelSlide, L(K::kPanelX, K::kPanelY)),
-                                           nullptr));
+    using namespace layout;
+    panel_->runAction(zv::Sequence::create(zv::DelayTime::create(K::kPanelWait),
+                                           zv::MoveTo::create(K::kPanelSlide, K::kPanelIn.point()), nullptr));
     for (int t = 1; t <= K::kTabs; ++t) {
-        zv::Sprite* button = tabs_[static_cast<size_t>(t - 1)].button;
+        zv::Sprite* button = tabButtons_[size_t(t - 1)];
         button->runAction(zv::Sequence::create(
-            zv::DelayTime::create(T::kTabWait + T::kTabStep * static_cast<float>(t)),
-            zv::MoveTo::create(T::kTabRise, zv::Vec2(button->getPositionX(), K::kTabY * ry())), nullptr));
+            zv::DelayTime::create(K::kTabWait + K::kTabStep * static_cast<float>(t)),
+            zv::MoveTo::create(K::kTabRise, zv::Vec2(button->getPositionX(), K::kTabY * ry())), nullptr));
     }
-    selectTab(1, T::kFirstTabPulseScale, T::kTabPulseWait);
+    selectTab(1, K::kFirstTabPulseScale, K::kTabPulseWait);
 
+    // The hand shows the brush stroke from the treat onto the board, over and over.
     if (zv::Sprite* hand = hintHand()) {
         hand->setVisible(true);
         hand->setTag(K::kHandTag);
-        hand->setPosition(farOffScreen());
         reorderChild(hand, K::kHandZ);
-        runForeverAfter(hand, T::kHandWait,
-                        zv::Sequence::create(zv::Place::create(L(K::kHandFromX, K::kHandFromY)),
-                                             zv::MoveTo::create(T::kHandStroke, L(K::kHandToX, K::kHandToY)),
-                                             nullptr));
+        runForeverAfter(hand, K::kHandWait,
+                        zv::Sequence::create(zv::Place::create(K::kHandFrom.point()),
+                                             zv::MoveTo::create(K::kHandStroke, K::kHandTo.point()), nullptr));
     }
+    // No gate at creation: touches count as soon as the fade has ended.
 }
 
-zv::Vec2 Drow_View::completionParticlePosition() const {
-    return recipe_layout::L(K::kParticleX, K::kParticleY);
-}
+zv::Vec2 Drow_View::completionParticlePosition() const { return K::kParticle; }
 
 zv::Vec2 Drow_View::toBoard(const zv::Vec2& layerPoint) const {
     return board_->convertToNodeSpace(convertToWorldSpace(layerPoint));
 }
 
-void Drow_View::touchBegan(const zv::Vec2& point) {
-    if (nextButtonHit(point)) {
-        pressNext();
-        // The press ends with the button gone.
-        nextButton()->runAction(zv::Sequence::create(zv::DelayTime::create(2 * RecipeFrameLayout::kNextBounce),
-                                                     zv::Hide::create(), nullptr));
+void Drow_View::touchBegan(const TouchPoint& touch) {
+    const zv::Vec2& p = touch.layer;
+    if (nextButtonHit(p)) {
+        pressNext();  // the button hides after its bounce; the board goes with the scene
         return;
     }
-    if (treat_.cap->getBoundingBox().containsPoint(point)) {
-        pickUpTreat(point);
+    if (drag_.begin(p)) {
+        pickUpTreat(p);
         return;
     }
-    if (Stamp_Mode && board_->getBoundingBox().containsPoint(point)) {
-        placeStamp(point);
+    if (Stamp_Mode && board_->getBoundingBox().containsPoint(p)) {
+        placeStamp(p);
         return;
     }
     for (int t = 1; t <= K::kTabs; ++t)
-        if (t != Tab_No && tabs_[static_cast<size_t>(t - 1)].button->getBoundingBox().containsPoint(point)) {
+        if (t != Tab_No && tabButtons_[size_t(t - 1)]->getBoundingBox().containsPoint(p)) {
             switchTab(t);
             return;
         }
@@ -242,27 +213,26 @@ void Drow_View::pickUpTreat(const zv::Vec2& point) {
     if (zv::Sprite* hand = hintHand()) {
         hand->stopAllActions();
         hand->setVisible(false);
-        hand->setPosition(farOffScreen());
+        layout::park(hand);
     }
     Brush_Last = toBoard(point);
-    // The tap test of a release measures from the last trail point.
+    // The tap test of the release measures from the last trail point.
     Touch_Start = point;
-    Brush_Down = true;
 }
 
-void Drow_View::touchMoved(const zv::Vec2& point) {
-    if (Brush_Down) paint(point);
+void Drow_View::touchMoved(const TouchPoint& touch) {
+    if (Brush_Down) paint(touch.layer);
 }
 
 void Drow_View::paint(const zv::Vec2& point) {
-    treat_.cap->setPosition(point);
+    drag_.move(point);  // the treat follows the finger
     Brush_Now = toBoard(point);
-    playGuardedEffect("Brush_Sound.mp3", T::kBrushSoundGuard);
+    brush_.step();      // the brush sound, at most once per 1.1 s
 
     const std::vector<zv::Vec2> dots = strokeDots(Brush_Last, Brush_Now, K::kTrailLift);
     if (!dots.empty()) {
-        zv::Scene* running = zv::Director::getInstance()->getRunningScene();
-        if (running) running->setScaleY(1.f);
+        // Drawn at full height, then the banner's squash is given back.
+        if (zv::Scene* running = zv::Director::getInstance()->getRunningScene()) running->setScaleY(1.f);
         const zv::Vec2 park = dot_->getPosition();
         paint_->begin();
         for (const zv::Vec2& at : dots) {
@@ -279,8 +249,7 @@ void Drow_View::paint(const zv::Vec2& point) {
 }
 
 void Drow_View::putDownTreat() {
-    using namespace recipe_layout;
-    treat_.cap->setPosition(L(K::kTreatX, K::kTreatY));
+    using namespace layout;
     Brush_Down = false;
     Brush_Last = Brush_Now = zv::Vec2(K::kRestX * rx(), K::kRestY * ry());
 }
@@ -291,75 +260,63 @@ void Drow_View::placeStamp(const zv::Vec2& point) {
         hand->stopAllActions();
         hand->setVisible(false);
     }
-    zv::Sprite* stamp = zv::Sprite::create(numbered("Drowing_Use_item_%d_%d.png", Tab_No, Item_No));
+    // Stamps are tab 2's items: a tab-2 pick starts stamp mode and any switch of tabs ends it.
+    zv::Sprite* stamp = zv::Sprite::create(mech::picture("Drowing_Use_item_2_%d.png", Item_No));
     stamp->setPosition(toBoard(point));
     stamp->setScale(0.f);
-    stamp->runAction(zv::ScaleTo::create(T::kStampGrow, recipe_layout::baseScale()));
+    stamp->runAction(zv::ScaleTo::create(K::kStampGrow, layout::baseScale()));
     board_->addChild(stamp, K::kStampZ);
     stamps_.push_back(stamp);
     showNextWhenBothTabsUsed();
 }
 
-void Drow_View::touchEnded(const zv::Vec2& point) {
-    const bool picked = isTap(point) && pickItem(point);
-    (void)picked;
-    // A release always puts the treat back, also when it ends as a tap on the
-    // panel: otherwise the treat would stay held with no finger on it.
-    if (Brush_Down) putDownTreat();
+void Drow_View::touchEnded(const TouchPoint& touch) {
+    if (isTap(touch.layer)) pickItem(touch.layer);
+    // The treat goes back on every release, a release that is also a tap on
+    // the panel included: held with no finger on it, it would stay stuck.
+    drag_.end();
 }
 
-bool Drow_View::pickItem(const zv::Vec2& point) {
-    Tab& tab = tabs_[static_cast<size_t>(Tab_No - 1)];
-    const zv::Vec2 world = convertToWorldSpace(point);
-    const zv::Vec2 inPanel = panel_->convertToNodeSpace(world);
-    const zv::Rect window(tab.view->getPosition(), tab.view->getViewSize());
-    if (!window.containsPoint(inPanel)) return false;
-    const zv::Vec2 inContent = tab.view->convertToNodeSpace(world) - tab.view->getContentOffset();
-    bool any = false;
-    for (size_t i = 0; i < tab.icons.size(); ++i) {
-        zv::Sprite* icon = tab.icons[i];
-        if (!icon->getBoundingBox().containsPoint(inContent)) continue;
-        any = true;
-        const int j = static_cast<int>(i) + 1;
+void Drow_View::pickItem(const zv::Vec2& point) {
+    const ItemPanel& row = tabs_[size_t(Tab_No - 1)];
+    const zv::Vec2 world = toWorld(point);
+    if (!row.windowContains(world)) return;
+    for (int j : row.itemsAt(world)) {
         zv::AudioEngine::getInstance()->playEffect("color tap.mp3");
         Item_No = j;
         if (Tab_No == 2) {
             Stamp_Mode = true;
             if (zv::Sprite* hand = hintHand()) {
                 hand->stopAllActions();
-                hand->setPosition(recipe_layout::L(K::kStampHandX, K::kStampHandY));
-                hand->runAction(zv::RepeatForever::create(zv::Blink::create(T::kBlink, 1)));
+                hand->setPosition(K::kStampHand);
+                hand->runAction(zv::RepeatForever::create(zv::Blink::create(K::kBlink, 1)));
             }
         } else {
-            board_->setTexture(numbered("Color_Bg_%d.png", j));
+            board_->setTexture(mech::picture("Color_Bg_%d.png", j));  // the trail stays
             if (zv::ParticleSystem* sparkle = completionParticle()) {
                 sparkle->setPosition(board_->getPosition());
                 sparkle->resetSystem();
             }
             zv::AudioEngine::getInstance()->playEffect("particle_sparkle.mp3");
         }
-        Tab_Used[static_cast<size_t>(Tab_No - 1)] = true;
-        const float b = recipe_layout::baseScale();
-        icon->runAction(zv::Sequence::create(zv::ScaleTo::create(T::kIconBounce, 0.9f * b),
-                                             zv::ScaleTo::create(T::kIconBounce, b), nullptr));
+        Tab_Used[size_t(Tab_No - 1)] = true;
+        row.item(j)->runAction(layout::bounce(layout::baseScale(), K::kIconBounce));
         set_touch_off();
-        scheduleTouchOn(T::kPickGate);
+        scheduleTouchOn(K::kPickGate);
         showNextWhenBothTabsUsed();
     }
-    return any;
 }
 
 void Drow_View::switchTab(int t) {
     Stamp_Mode = false;
     zv::AudioEngine::getInstance()->playEffect("leaves drag.mp3");
-    Tab& old = tabs_[static_cast<size_t>(Tab_No - 1)];
-    old.button->stopAllActions();
-    old.view->setPosition(K::kScrollAwayX, K::kScrollParkY);
+    tabButtons_[size_t(Tab_No - 1)]->stopAllActions();
+    tabs_[size_t(Tab_No - 1)].scrollView()->setPosition(K::kScrollAway);
     Tab_No = t;
     Item_No = 0;
-    selectTab(t, T::kTabPulseScale, 0.f);
+    selectTab(t, K::kTabPulseScale, 0.f);
     set_touch_off();
-    scheduleTouchOn(T::kPickGate);
+    scheduleTouchOn(K::kPickGate);
 }
 
 void Drow_View::showNextWhenBothTabsUsed() {

@@ -14,14 +14,17 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "game/core/ItemPanel.h"
 #include "game/core/RecipeFrame.h"
+#include "game/core/mechanics/Drag.h"
+#include "game/core/mechanics/NodeTable.h"
+#include "game/core/mechanics/Progress.h"
 #include "game/scenes/finishing/Candy_1_Treat.h"
-#include "game/scenes/finishing/Mask_Sprite.h"
 
 namespace zv {
+class ClippingNode;
 class RenderTexture;
 class Scene;
-class ScrollView;
 class Sprite;
 }  // namespace zv
 
@@ -42,56 +45,83 @@ zv::Color3B trailColour(int chocolate);
 // each raised by `lift`.
 std::vector<zv::Vec2> strokeDots(const zv::Vec2& last, const zv::Vec2& now, float lift);
 
+// The scene's places and times, in the notation and order of its own tables.
 struct Drow_View_Layout {
-    static constexpr float kTreatX = 562, kTreatY = 369;       // L(562, 369)
-    static constexpr float kTreatScale = 0.5f;
-    static constexpr int kTreatZ = 10;
-    static constexpr float kBoardX = 320, kBoardY = 568;       // L(320, 568): board, mask, frame
-    static constexpr int kPaintZ = 1, kStampZ = 2;             // in the board
-    static constexpr float kDotParkX = 100000, kDotParkY = 100000;
-    static constexpr int kDotZ = 500;
-    static constexpr float kDotScale = 0.4f;
-    static constexpr float kHoleX = 450, kHoleY = 700;         // in the mask
-    static constexpr int kMaskZ = 2, kFrameZ = 8;
-    static constexpr float kPanelX = 312, kPanelHighY = 1500, kPanelY = 925;  // L(312, ·)
-    static constexpr int kPanelZ = 90;
-    static constexpr float kTabX[2] = {170, 420};              // L(x, −500), rising to (x, 100·ry)
-    static constexpr float kTabLowY = -500, kTabY = 100;
-    static constexpr int kTabZ = 10;
-    static constexpr float kScrollParkX = 30, kScrollParkY = 1500;  // in the panel, out of sight
-    static constexpr float kScrollAwayX = 20;                  // (20, 1500) when its tab is left
-    static constexpr float kScrollX = 20, kScrollY = 18;       // the selected tab's view
-    static constexpr float kIconFirstX = 50, kIconGap = 40, kIconY = 50;
-    static constexpr float kContentTrim = 50;
+    static constexpr layout::Pos kTreatRest = layout::L(562, 369);
+    static constexpr layout::Pos kBoard = layout::L(320, 568);   // board, mask and frame
+    static constexpr int kPaintZ = 1, kStampZ = 2;               // in the board
+    static constexpr layout::Pos kHole = layout::Raw(450, 700);  // in the mask
+    static constexpr int kMaskZ = 2;
+    static constexpr layout::Pos kPanelIn = layout::L(312, 925);
+    static constexpr layout::Pos kScrollPark = layout::Raw(30, 1500);   // in the panel, out of sight
+    static constexpr layout::Pos kScrollAway = layout::Raw(20, 1500);   // a tab left
+    static constexpr layout::Pos kScrollShown = layout::Raw(20, 18);    // the selected tab's view
+    static constexpr float kTabY = 100;                                // tabs rise to (x, 100·ry)
     static constexpr int kHandZ = 1001, kHandTag = 10;
-    static constexpr float kHandFromX = 580, kHandFromY = 351;  // L(580, 351)
-    static constexpr float kHandToX = 329, kHandToY = 547;      // L(329, 547)
-    static constexpr float kStampHandX = 320, kStampHandY = 568;  // L(320, 568)
-    static constexpr float kParticleX = 308, kParticleY = 316;  // L(308, 316)
+    static constexpr layout::Pos kHandFrom = layout::L(580, 351), kHandTo = layout::L(329, 547);
+    static constexpr layout::Pos kStampHand = layout::L(320, 568);
+    static constexpr layout::Pos kParticle = layout::L(308, 316);
     static constexpr float kTrailLift = 110;
-    static constexpr float kRestX = 1000, kRestY = 10000;      // (1000·rx, 10000·ry): no trail point
+    static constexpr float kRestX = 1000, kRestY = 10000;        // (1000·rx, 10000·ry): no trail point
     static constexpr int kTabs = 2;
     static constexpr int kTabItemCount[kTabs] = {6, 10};
-};
+    static constexpr int kBrushDrag = 1;                         // Drag_Type of the held treat
 
-struct Drow_View_Timing {
     static constexpr float kPanelWait = 1.0f, kPanelSlide = 0.5f;
-    static constexpr float kTabWait = 1.0f, kTabStep = 0.2f, kTabRise = 0.5f;  // wait 1 + 0.2·t
+    static constexpr float kTabWait = 1.0f, kTabStep = 0.2f, kTabRise = 0.5f;  // tab t waits 1 + 0.2·t
     static constexpr float kOpeningScroll = 2.0f;
     static constexpr float kTabPulseWait = 1.5f, kTabPulse = 0.3f;
     static constexpr float kFirstTabPulseScale = 1.1f, kTabPulseScale = 0.9f;
     static constexpr float kHandWait = 1.5f, kHandStroke = 1.0f, kBlink = 1.0f;
-    static constexpr float kBrushSoundGuard = 1.1f;
     static constexpr float kStampGrow = 0.5f;
     static constexpr float kIconBounce = 0.2f;
     static constexpr float kPickGate = 0.5f;
 };
 
+// Nodes made with the scene, in order (the paint layer, the board mask and the
+// tabs' rows are made between them by the scene).
+inline constexpr mech::NodeRow kDrowViewNodes[] = {
+    {.role = "background", .picture = "Play_Bg.png", .at = layout::L(320, 568)},
+    {.role = "board", .picture = "Color_Bg_1.png", .at = layout::L(320, 568)},
+    {.role = "paint dot", .picture = "DOT.png", .at = layout::Raw(100000, 100000), .z = 500,
+     .scale = mech::exact(0.4f, 0.4f)},
+};
+inline constexpr mech::NodeRow kDrowViewTopNodes[] = {
+    {.role = "board frame", .picture = "Color_frame.png", .at = layout::L(320, 568), .z = 8},
+    {.role = "item panel", .picture = "Frute_Penal.png", .at = layout::L(312, 1500), .z = 90},
+    {.role = "tab 1", .picture = "Drowing_Penal_Item_%d.png", .number = 1, .at = layout::L(170, -500), .z = 10,
+     .scale = mech::base()},
+    {.role = "tab 2", .picture = "Drowing_Penal_Item_%d.png", .number = 2, .at = layout::L(420, -500), .z = 10,
+     .scale = mech::base()},
+};
+
+// A tab's row in the panel: icons at (x, 50), 40 apart, from x 50.
+inline constexpr ItemPanelLayout kDrowViewTabRow(const char* iconFormat, int count) {
+    return ItemPanelLayout{nullptr, nullptr, zv::Vec2(30, 1500), /*fullWidthView*/ false, /*viewHeight*/ 0,
+                           iconFormat, count, /*firstX*/ 50, /*gap*/ 40, /*itemY*/ 50, /*itemScale*/ 1,
+                           /*contentTrim*/ 50};
+}
+
+// The nodes of the board mask: the background laid over the scene once more
+// with a hole shaped like the board.
+struct BoardMaskNodes {
+    zv::ClippingNode* outer = nullptr;
+    zv::ClippingNode* inner = nullptr;
+    zv::Sprite* cover = nullptr;
+    zv::Sprite* hole = nullptr;
+};
+
 class Drow_View : public RecipeSceneLayer {
 public:
-    static zv::Scene* createScene();
-    Drow_View();
-    const char* getTypeName() const override { return "Drow_View"; }
+    static zv::Scene* createScene(const RecipeFrameRow& row) { return createRecipeScene<Drow_View>(row); }
+    explicit Drow_View(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
+
+    // Adds to the layer, at z 2, `cover` with a hole shaped like `shape` at
+    // `shapePos` of the mask (inverted: the cover hides all below z 2 but the
+    // hole). The cover takes the background's scale, so it lies exactly over
+    // it on every screen; the hole keeps its place from the cover's centre.
+    BoardMaskNodes Mask_Sprite(const char* shape, const char* cover, const zv::Vec2& shapePos,
+                               const zv::Vec2& maskPos, bool inverted);
 
     // Scene state.
     int Tab_No = 1;
@@ -111,12 +141,11 @@ public:
     zv::Sprite* board() const { return board_; }
     zv::RenderTexture* paintLayer() const { return paint_; }
     zv::Sprite* paintDot() const { return dot_; }
-    const MaskSpriteNodes& boardMask() const { return mask_; }
+    const BoardMaskNodes& boardMask() const { return mask_; }
     zv::Sprite* frame() const { return frame_; }
     zv::Sprite* panel() const { return panel_; }
-    zv::Sprite* tabButton(int t) const { return t >= 1 && t <= 2 ? tabs_[t - 1].button : nullptr; }
-    zv::ScrollView* tabView(int t) const { return t >= 1 && t <= 2 ? tabs_[t - 1].view : nullptr; }
-    zv::Sprite* icon(int t, int j) const;
+    zv::Sprite* tabButton(int t) const { return validTab(t) ? tabButtons_[size_t(t - 1)] : nullptr; }
+    const ItemPanel& tab(int t) const { return tabs_[size_t(validTab(t) ? t - 1 : 0)]; }
     const std::vector<zv::Sprite*>& stamps() const { return stamps_; }
     // Trail dabs drawn since the scene began.
     long long dabsDrawn() const { return dabs_; }
@@ -125,36 +154,35 @@ protected:
     bool buildScene() override;
     void startScene() override;
     zv::Vec2 completionParticlePosition() const override;
-    void touchBegan(const zv::Vec2& point) override;
-    void touchMoved(const zv::Vec2& point) override;
-    void touchEnded(const zv::Vec2& point) override;
+    void touchBegan(const TouchPoint& touch) override;
+    void touchMoved(const TouchPoint& touch) override;
+    void touchEnded(const TouchPoint& touch) override;
 
 private:
-    struct Tab {
-        zv::Sprite* button = nullptr;
-        zv::ScrollView* view = nullptr;
-        std::vector<zv::Sprite*> icons;
-    };
-
-    bool buildTab(int t);
+    static bool validTab(int t) { return t >= 1 && t <= Drow_View_Layout::kTabs; }
+    bool buildTabs();
     void selectTab(int t, float pulseScale, float pulseWait);
     void pickUpTreat(const zv::Vec2& point);
     void paint(const zv::Vec2& point);
     void putDownTreat();
     void placeStamp(const zv::Vec2& point);
-    bool pickItem(const zv::Vec2& point);
+    void pickItem(const zv::Vec2& point);
     void switchTab(int t);
     void showNextWhenBothTabsUsed();
     zv::Vec2 toBoard(const zv::Vec2& layerPoint) const;
 
+    int Drag_Type = 0;
+    mech::DragControl drag_;
+    mech::RubProgress brush_;
     Candy_1_Treat treat_;
     zv::Sprite* board_ = nullptr;
     zv::RenderTexture* paint_ = nullptr;
     zv::Sprite* dot_ = nullptr;
-    MaskSpriteNodes mask_;
+    BoardMaskNodes mask_;
     zv::Sprite* frame_ = nullptr;
     zv::Sprite* panel_ = nullptr;
-    std::array<Tab, Drow_View_Layout::kTabs> tabs_;
+    std::array<zv::Sprite*, Drow_View_Layout::kTabs> tabButtons_{};
+    std::array<ItemPanel, Drow_View_Layout::kTabs> tabs_;
     std::vector<zv::Sprite*> stamps_;
     long long dabs_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "game/scenes/finishing/Eating_View.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -15,18 +14,12 @@
 #include "engine/services/Image.h"
 #include "engine/services/TextureCache.h"
 #include "game/core/Globals.h"
-#include "game/menus/SettingPanel.h"
+#include "game/core/mechanics/Pictures.h"
 
 namespace {
 
 using K = Eating_View_Layout;
 using T = Eating_View_Timing;
-
-std::string numbered(const char* format, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
 
 // A choice global used as a row number; a value out of range is reported and row 1 used.
 int rowOf(const char* global, int value, int rows) {
@@ -38,16 +31,10 @@ int rowOf(const char* global, int value, int rows) {
 // A uniform number in [0, 1) from one call of the game's rand() (0 .. 2^31 − 1).
 float unitRandom() { return static_cast<float>(static_cast<double>(zv::rand()) / 2147483648.0); }
 
-zv::Vec2 farOffScreen() { return zv::Vec2(float(zv::randomInt(9000, 9999)), float(zv::randomInt(9000, 9999))); }
-
 }  // namespace
 
-zv::Scene* Eating_View::createScene() { return createRecipeScene<Eating_View>(); }
-
-Eating_View::Eating_View() : RecipeSceneLayer(*findRecipeFrame("Eating_View")) {}
-
 zv::Sprite* Eating_View::makeStick() const {
-    using namespace recipe_layout;
+    using namespace layout;
     const bool longScreen = LongdeviceScaleYDiff > 1.f;
     zv::Sprite* s = nullptr;
     int z = 2;
@@ -59,21 +46,21 @@ zv::Sprite* Eating_View::makeStick() const {
             break;
         case 2: {
             const StickPlace& p = (longScreen ? kStick2Long : kStick2Normal)[rowOf("Candy_2_Shape", Candy_2_Shape, 4)];
-            s = zv::Sprite::create(numbered("Stick_%d.png", Candy_2_Shape));
+            s = zv::Sprite::create(mech::picture("Stick_%d.png", Candy_2_Shape));
             s->setPosition(L(p.x, p.y) + zv::Vec2(0, d() / 2));
             break;
         }
         case 3: {
             const StickPlace* table = longScreen ? kStick4Long : (isPad ? kStick4Pad : kStick4Normal);
             const StickPlace& p = table[rowOf("Candy_3_Shape", Candy_3_Shape, 3)];
-            s = zv::Sprite::create(numbered("Level_3_Stick_%d.png", Candy_3_Stick));
+            s = zv::Sprite::create(mech::picture("Level_3_Stick_%d.png", Candy_3_Stick));
             s->setPosition(L(p.x, p.y) + zv::Vec2(0, d()));
             s->setRotation(K::kStickTurned);
             break;
         }
         case 4:
-            s = zv::Sprite::create(numbered("Level_3_Stick_%d.png", Candy_4_Stick));
-            s->setPosition(L(K::kGlassStickX, K::kGlassStickY) - zv::Vec2(0, d()));
+            s = zv::Sprite::create(mech::picture("Level_3_Stick_%d.png", Candy_4_Stick));
+            s->setPosition(K::kGlassStick);
             s->setRotation(K::kStickTurned);
             break;
         default:
@@ -104,6 +91,7 @@ zv::Sprite* Eating_View::loadSavedPicture() {
 }
 
 bool Eating_View::buildScene() {
+    setName(frameRow().scene);
     if ((stick_ = makeStick())) addChild(stick_, stick_->getLocalZOrder());
     mask_ = BiteMask::build(this, loadSavedPicture(), zv::Vec2(getContentSize().width, getContentSize().height) * 0.5f,
                             K::kMaskZ);
@@ -111,9 +99,9 @@ bool Eating_View::buildScene() {
 }
 
 void Eating_View::startScene() {
-    using namespace recipe_layout;
+    using namespace layout;
     if (zv::Sprite* hand = hintHand()) {
-        hand->setPosition(L(K::kHandX, K::kHandY) - zv::Vec2(0, d()));
+        hand->setPosition(K::kHand);
         hand->setTag(K::kHandTag);
         hand->setVisible(false);
         reorderChild(hand, K::kTopZ);
@@ -126,16 +114,16 @@ void Eating_View::startScene() {
 
     banner_ = zv::Sprite::create(K::kBanner);
     banner_->setScale(baseScale());
-    banner_->setPosition(L(K::kBannerX, K::kBannerHighY));
+    banner_->setPosition(K::kBannerHigh);
     addChild(banner_, K::kTopZ);
     banner_->runAction(zv::Sequence::create(
         zv::DelayTime::create(T::kBannerWait),
-        zv::EaseBounceIn::create(zv::MoveTo::create(T::kBannerDrop, L(K::kBannerX, K::kBannerLowY))),
+        zv::EaseBounceIn::create(zv::MoveTo::create(T::kBannerDrop, K::kBannerLow.point())),
         zv::CallFunc::create([this] { Can_Eat = true; }), nullptr));
 }
 
 void Eating_View::pokeHoleAtPoint(const zv::Vec2& p) {
-    using namespace recipe_layout;
+    using namespace layout;
     // Scale first, then the turn: one rand() each.
     const float s = unitRandom() * K::kBiteScaleSpan + K::kBiteScaleFrom;
     const float r = unitRandom() * K::kBiteTurnSpan;
@@ -143,22 +131,22 @@ void Eating_View::pokeHoleAtPoint(const zv::Vec2& p) {
 
     biteParticle_ = zv::ParticleSystem::create(K::kCrumbs);
     biteParticle_->setScale(baseScale());
-    biteParticle_->setPosition(L(K::kParticleX, K::kParticleY));
+    biteParticle_->setPosition(K::kParticle);
     biteParticle_->setGlobalZOrder(K::kParticleGlobalZ);
     biteParticle_->stopSystem();
     addChild(biteParticle_, 0);
 }
 
-void Eating_View::touchBegan(const zv::Vec2& point) {
-    using namespace recipe_layout;
+void Eating_View::touchBegan(const TouchPoint& touch) {
     if (!Can_Eat) return;
+    const zv::Vec2& point = touch.layer;
     if (zv::Sprite* hand = hintHand()) {
         hand->stopAllActions();
-        hand->setPosition(farOffScreen());
+        layout::park(hand);
     }
     banner_->runAction(zv::Sequence::create(
         zv::DelayTime::create(T::kBannerLeaveWait),
-        zv::EaseBounceOut::create(zv::MoveTo::create(T::kBannerLeave, L(K::kBannerX, K::kBannerHighY))), nullptr));
+        zv::EaseBounceOut::create(zv::MoveTo::create(T::kBannerLeave, K::kBannerHigh.point())), nullptr));
     zv::AudioEngine::getInstance()->stopAllEffects();
     zv::AudioEngine::getInstance()->playEffect("eat.mp3");
 
@@ -171,12 +159,11 @@ void Eating_View::touchBegan(const zv::Vec2& point) {
     ++Bite_Count;
 }
 
-void Eating_View::touchEnded(const zv::Vec2& point) {
-    (void)point;
+void Eating_View::touchEnded(const TouchPoint&) {
     zv::Sprite* hand = hintHand();
     if (Bite_Count <= K::kBitesBeforePanel || !hand || hand->getTag() != K::kHandTag) return;
     hand->setTag(K::kHandTagDone);
     zv::AudioEngine::getInstance()->stopAllEffects();
     zv::AudioEngine::getInstance()->playEffect("start.mp3");
-    if (auto* panel = dynamic_cast<SettingPanel*>(settingPanel())) panel->penal_open();
+    if (recipeFrameWiring().openSettingPanel) recipeFrameWiring().openSettingPanel(settingPanel());
 }

@@ -12,6 +12,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/core/RecipeFrame.h"
+#include "game/core/mechanics/Layout.h"
 #include "game/scenes/finishing/BiteMask.h"
 
 namespace zv {
@@ -21,21 +22,21 @@ class Sprite;
 }  // namespace zv
 
 struct Eating_View_Layout {
-    static constexpr const char* kSavedPicture = "Eting_ToSave_2.png";
+    static constexpr const char* kSavedPicture = "Eting_ToSave_2.png";  // in the writable folder
     static constexpr const char* kBiteShape = "eatShape.png";
     static constexpr const char* kCrumbs = "biting.plist";
     static constexpr const char* kBanner = "taptoeat.png";
     static constexpr int kMaskZ = 2, kTopZ = 1001, kParticleGlobalZ = 2000;
 
-    static constexpr float kHandX = 344, kHandY = 460;          // L(344, 460) −d
+    static constexpr layout::Pos kHand = layout::L(344, 460).minusD();
     static constexpr int kHandTag = 10, kHandTagDone = 20;
-    static constexpr float kBannerX = 320, kBannerHighY = 1500;  // L(320, 1500)
-    static constexpr float kBannerLowY = 835;                    // L(320, 835)
-    static constexpr float kParticleX = 308, kParticleY = 316;   // L(308, 316)
+    static constexpr layout::Pos kBannerHigh = layout::L(320, 1500);
+    static constexpr layout::Pos kBannerLow = layout::L(320, 835);
+    static constexpr layout::Pos kParticle = layout::L(308, 316);
 
     // Stick or cap, by Which_Level.
-    static constexpr float kCapX = 320, kCapY = 505;             // L(320, 505) + d/2, recipe 1
-    static constexpr float kGlassStickX = 314, kGlassStickY = 453;  // L(314, 453) −d, Which_Level 4
+    static constexpr float kCapX = 320, kCapY = 505;                 // L(320, 505) + d/2, recipe 1
+    static constexpr layout::Pos kGlassStick = layout::L(314, 453).minusD();  // Which_Level 4
     static constexpr float kStickTurned = 180;
 
     // More than this many bites open the settings panel.
@@ -65,9 +66,8 @@ inline constexpr StickPlace kStick4Long[3] = {{317, 400}, {317, 407}, {317, 413}
 
 class Eating_View : public RecipeSceneLayer {
 public:
-    static zv::Scene* createScene();
-    Eating_View();
-    const char* getTypeName() const override { return "Eating_View"; }
+    static zv::Scene* createScene(const RecipeFrameRow& row) { return createRecipeScene<Eating_View>(row); }
+    explicit Eating_View(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
 
     // Cuts one bite at p (outer mask coordinates) and makes a new crumb burst.
     void pokeHoleAtPoint(const zv::Vec2& p);
@@ -85,8 +85,8 @@ public:
 protected:
     bool buildScene() override;
     void startScene() override;
-    void touchBegan(const zv::Vec2& point) override;
-    void touchEnded(const zv::Vec2& point) override;
+    void touchBegan(const TouchPoint& touch) override;
+    void touchEnded(const TouchPoint& touch) override;
 
 private:
     zv::Sprite* makeStick() const;
