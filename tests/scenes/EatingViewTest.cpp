@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "SceneHarness.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
@@ -22,6 +24,7 @@
 
 namespace {
 
+using scenetest::centreOf;
 using scenetest::SceneHarness;
 constexpr const char* kNoAds = "admob=none,unity=none,applovin=none,startapp=none";
 
@@ -45,10 +48,12 @@ protected:
 
     void SetUp() override {}
 
-    void launch(Picture picture = Picture::Treat, int level = 1) {
+    void launch(Picture picture = Picture::Treat, int level = 1, int width = 640, int height = 1136) {
         scenetest::HarnessOptions options;
         options.ads = kNoAds;
         options.draw = true;
+        options.width = width;
+        options.height = height;
         std::string error;
         ASSERT_TRUE(harness.start(options, error)) << error;
         const std::string path = zv::FileUtils::getInstance()->getWritablePath() + "Eting_ToSave_2.png";
@@ -59,6 +64,10 @@ protected:
             case Picture::Garbage: std::ofstream(path) << "not a picture"; break;
         }
         Which_Level = level;
+        Candy_2_Shape = 3;
+        Candy_3_Shape = 2;
+        Candy_3_Stick = 7;
+        Candy_4_Stick = 5;
         harness.open(makeRecipeScene("Eating_View"));
         scene = harness.layer<Eating_View>();
         ASSERT_NE(scene, nullptr);
@@ -156,6 +165,95 @@ TEST_F(EatingViewTest, The31stBiteOpensTheSettingsPanelOnceWhenItsTouchEnds) {
     }
     EXPECT_EQ(SceneHarness::plays("start.mp3"), 1);
     EXPECT_EQ(scene->Bite_Count, 36);
+}
+
+TEST_F(EatingViewTest, EveryRecipeStandsTheTreatOnItsStickOrCap) {
+    struct Case {
+        int level;
+        const char* picture;
+        layout::Pos at;
+        float rotation;
+        int z;
+    };
+    // Candy_2_Shape 3, Candy_3_Shape 2, Candy_3_Stick 7, Candy_4_Stick 5, on a 640 x 1136 screen (no d).
+    const Case cases[] = {
+        {1, "Candy_cap_up.png", layout::L(320, 505), 0, 3},
+        {2, "Stick_3.png", layout::L(311.5f, 446), 0, 2},
+        {3, "Level_3_Stick_7.png", layout::L(317, 410), 180, 2},
+        {4, "Level_3_Stick_5.png", layout::L(314, 453), 180, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Which_Level " << c.level);
+        launch(Picture::Treat, c.level);
+        ASSERT_NE(scene->stick(), nullptr);
+        EXPECT_EQ(scene->stick()->getPictureName(), c.picture);
+        EXPECT_EQ(scene->stick()->getPosition(), c.at.point());
+        EXPECT_FLOAT_EQ(scene->stick()->getRotation(), c.rotation);
+        EXPECT_EQ(scene->stick()->getLocalZOrder(), c.z);
+        EXPECT_TRUE(scene->hasPicture());
+        harness.stop();
+    }
+}
+
+TEST_F(EatingViewTest, AMissingOrBrokenPictureLeavesAnEmptyPlaceAndTheSceneCanBeLeft) {
+    for (Picture picture : {Picture::Missing, Picture::Empty, Picture::Garbage}) {
+        SCOPED_TRACE(testing::Message() << "picture case " << static_cast<int>(picture));
+        launch(picture);
+        EXPECT_FALSE(scene->hasPicture());
+        landed();
+        harness.tap(zv::Vec2(320, 600));
+        EXPECT_EQ(SceneHarness::plays("eat.mp3"), 1) << "the scene still answers";
+        EXPECT_EQ(scene->Bite_Count, 0);
+        // Out through the settings panel: unfold it, then the level button.
+        harness.tap(centreOf(panel()->button(1)));
+        harness.wait(0.6);
+        harness.tap(centreOf(panel()->button(2)));
+        harness.wait(0.6);
+        ASSERT_NE(harness.runningScene(), nullptr);
+        ASSERT_FALSE(harness.runningScene()->getChildren().empty());
+        EXPECT_STREQ(harness.runningScene()->getChildren().front()->getTypeName(), "Loading_Screen");
+        harness.stop();
+    }
+}
+
+// Baked bites look like loose ones: the same bites on the same treat, once
+// kept as sprites and once baked every few bites, give the same picture.
+TEST_F(EatingViewTest, BakedBitesShowTheSamePixelsAsLooseOnes) {
+    struct Device {
+        int w, h;
+    };
+    for (const Device& device : {Device{640, 1136}, Device{1536, 2048}}) {
+        SCOPED_TRACE(testing::Message() << device.w << "x" << device.h);
+        zv::Image pictures[2];
+        for (int baked = 0; baked < 2; ++baked) {
+            launch(Picture::Treat, 1, device.w, device.h);
+            scene->biteMask().setBakeEvery(baked ? 4 : 0);
+            landed();
+            for (int i = 0; i < 13; ++i) {
+                harness.tap(zv::Vec2(250.f + 15.f * float(i % 5), 450.f + 23.f * float(i)));
+                harness.frames(3);
+            }
+            harness.wait(1.5);  // crumbs gone, banner away
+            EXPECT_EQ(scene->biteMask().looseBites(), baked ? 1 : 13);
+            const std::string file = (harness.dataDir() / "bites.png").string();
+            std::string error;
+            ASSERT_TRUE(harness.host().shot(file, error)) << error;
+            ASSERT_TRUE(pictures[baked].initWithImageFile(file));
+            harness.stop();
+        }
+        ASSERT_EQ(pictures[0].getWidth(), pictures[1].getWidth());
+        ASSERT_EQ(pictures[0].getHeight(), pictures[1].getHeight());
+        int off = 0, worst = 0;
+        const size_t n = pictures[0].getData().size();
+        for (size_t i = 0; i < n; i += 4) {
+            int d = 0;
+            for (size_t c = 0; c < 3; ++c)
+                d = std::max(d, std::abs(int(pictures[0].getData()[i + c]) - int(pictures[1].getData()[i + c])));
+            worst = std::max(worst, d);
+            if (d > 3) ++off;
+        }
+        EXPECT_LE(off, static_cast<int>(n / 4 / 200)) << "worst channel step " << worst;
+    }
 }
 
 }  // namespace

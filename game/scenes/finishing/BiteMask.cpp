@@ -68,7 +68,7 @@ void BiteMask::addBite(const std::string& shape, const zv::Vec2& p, float rotati
         holder->addChild(bite);
     }
     ++bites_;
-    if (++loose_ >= kBakeEvery) bake();
+    if (++loose_ >= bakeEvery_ && bakeEvery_ > 0) bake();
 }
 
 zv::RenderTexture* BiteMask::bakedLayer(zv::RenderTexture*& target, zv::Node* holder) {

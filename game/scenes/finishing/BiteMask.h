@@ -24,7 +24,7 @@ class Sprite;
 
 class BiteMask {
 public:
-    // Loose holes kept before they are baked.
+    // Loose bites kept before they are baked.
     static constexpr int kBakeEvery = 8;
 
     BiteMask() = default;
@@ -51,6 +51,9 @@ public:
     int bakedBites() const { return baked_; }
     // Bakes the loose holes now (nothing without GL).
     void bake();
+    // How many loose bites are kept before baking; 0 never bakes (to compare
+    // baked and unbaked pictures).
+    void setBakeEvery(int bites) { bakeEvery_ = bites; }
 
 private:
     zv::RenderTexture* bakedLayer(zv::RenderTexture*& target, zv::Node* holder);
@@ -62,6 +65,7 @@ private:
     zv::Node* biteStencil_ = nullptr;
     zv::RenderTexture* bakedContent_ = nullptr;
     zv::RenderTexture* bakedStencil_ = nullptr;
+    int bakeEvery_ = kBakeEvery;
     int bites_ = 0;
     int loose_ = 0;
     int baked_ = 0;

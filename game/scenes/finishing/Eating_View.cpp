@@ -112,10 +112,7 @@ void Eating_View::startScene() {
                                              nullptr));
     }
 
-    banner_ = zv::Sprite::create(K::kBanner);
-    banner_->setScale(baseScale());
-    banner_->setPosition(K::kBannerHigh);
-    addChild(banner_, K::kTopZ);
+    banner_ = mech::buildNodes(this, kEatingViewNodes).sprite("tap-to-eat banner");
     banner_->runAction(zv::Sequence::create(
         zv::DelayTime::create(T::kBannerWait),
         zv::EaseBounceIn::create(zv::MoveTo::create(T::kBannerDrop, K::kBannerLow.point())),

@@ -13,6 +13,7 @@
 #include "engine/base/Geometry.h"
 #include "game/core/RecipeFrame.h"
 #include "game/core/mechanics/Layout.h"
+#include "game/core/mechanics/NodeTable.h"
 #include "game/scenes/finishing/BiteMask.h"
 
 namespace zv {
@@ -25,12 +26,11 @@ struct Eating_View_Layout {
     static constexpr const char* kSavedPicture = "Eting_ToSave_2.png";  // in the writable folder
     static constexpr const char* kBiteShape = "eatShape.png";
     static constexpr const char* kCrumbs = "biting.plist";
-    static constexpr const char* kBanner = "taptoeat.png";
     static constexpr int kMaskZ = 2, kTopZ = 1001, kParticleGlobalZ = 2000;
 
     static constexpr layout::Pos kHand = layout::L(344, 460).minusD();
     static constexpr int kHandTag = 10, kHandTagDone = 20;
-    static constexpr layout::Pos kBannerHigh = layout::L(320, 1500);
+    static constexpr layout::Pos kBannerHigh = layout::L(320, 1500);  // where it starts and leaves to
     static constexpr layout::Pos kBannerLow = layout::L(320, 835);
     static constexpr layout::Pos kParticle = layout::L(308, 316);
 
@@ -64,6 +64,12 @@ inline constexpr StickPlace kStick4Normal[3] = {{317, 400}, {317, 410}, {317, 41
 inline constexpr StickPlace kStick4Pad[3] = {{317, 400}, {317, 410}, {324, 406}};
 inline constexpr StickPlace kStick4Long[3] = {{317, 400}, {317, 407}, {317, 413}};
 
+// Nodes made with the scene after the frame's (the stick and the bite mask are
+// made by the scene before them).
+inline constexpr mech::NodeRow kEatingViewNodes[] = {
+    {.role = "tap-to-eat banner", .picture = "taptoeat.png", .at = layout::L(320, 1500), .z = 1001},
+};
+
 class Eating_View : public RecipeSceneLayer {
 public:
     static zv::Scene* createScene(const RecipeFrameRow& row) { return createRecipeScene<Eating_View>(row); }
@@ -76,6 +82,7 @@ public:
     bool Can_Eat = false;
     int Bite_Count = 0;
     const BiteMask& biteMask() const { return mask_; }
+    BiteMask& biteMask() { return mask_; }
     zv::Sprite* stick() const { return stick_; }
     zv::Sprite* banner() const { return banner_; }
     zv::ParticleSystem* biteParticle() const { return biteParticle_; }
