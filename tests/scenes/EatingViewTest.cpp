@@ -195,15 +195,25 @@ TEST_F(EatingViewTest, EveryRecipeStandsTheTreatOnItsStickOrCap) {
     }
 }
 
-TEST_F(EatingViewTest, AMissingOrBrokenPictureLeavesAnEmptyPlaceAndTheSceneCanBeLeft) {
-    for (Picture picture : {Picture::Missing, Picture::Empty, Picture::Garbage}) {
-        SCOPED_TRACE(testing::Message() << "picture case " << static_cast<int>(picture));
-        launch(picture);
-        EXPECT_FALSE(scene->hasPicture());
+TEST_F(EatingViewTest, AMissingOrBrokenPictureIsDrawnAgainOrLeftEmptyAndTheSceneCanBeLeft) {
+    struct Case {
+        Picture picture;
+        int level;
+        bool redrawn;  // recipe 1's treat is drawn again from the choices
+    };
+    const Case cases[] = {{Picture::Missing, 1, true}, {Picture::Garbage, 1, true}, {Picture::Empty, 2, false},
+                          {Picture::Missing, 3, false}, {Picture::Garbage, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "picture case " << static_cast<int>(c.picture) << ", level " << c.level);
+        launch(c.picture, c.level);
+        EXPECT_EQ(scene->hasPicture(), c.redrawn);
         landed();
-        harness.tap(zv::Vec2(320, 600));
+        // On the cap, where recipe 1's treat body is.
+        const zv::Vec2 body = layout::L(320, 600).point();
+        harness.tap(body);
         EXPECT_EQ(SceneHarness::plays("eat.mp3"), 1) << "the scene still answers";
-        EXPECT_EQ(scene->Bite_Count, 0);
+        EXPECT_EQ(scene->Bite_Count, c.redrawn ? 1 : 0);  // an empty place has no rectangle to bite
+        if (c.redrawn) shot("redrawn");
         // Out through the settings panel: unfold it, then the level button.
         harness.tap(centreOf(panel()->button(1)));
         harness.wait(0.6);

@@ -4,6 +4,8 @@
 
 // The segments, one per recipe scene that has one (each in its own file).
 void demoCandyView1(DemoScript& demo);
+void demoDrowView(DemoScript& demo);
+void demoEatingView(DemoScript& demo);
 
 namespace {
 
@@ -14,6 +16,8 @@ struct SegmentEntry {
 
 constexpr SegmentEntry kSegments[] = {
     {"Candy_View_1", &demoCandyView1},
+    {"Drow_View", &demoDrowView},
+    {"Eating_View", &demoEatingView},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
@@ -15,6 +16,7 @@
 #include "engine/services/TextureCache.h"
 #include "game/core/Globals.h"
 #include "game/core/mechanics/Pictures.h"
+#include "game/scenes/finishing/Candy_1_Treat.h"
 
 namespace {
 
@@ -87,7 +89,30 @@ zv::Sprite* Eating_View::loadSavedPicture() {
         hasPicture_ = true;
         return zv::Sprite::createWithTexture(texture, path);
     }
+    if (zv::Sprite* redrawn = redrawTreat()) return redrawn;
     return zv::Sprite::create();
+}
+
+zv::Sprite* Eating_View::redrawTreat() {
+    // Recipe 1's treat can be drawn again from the choices: cap, flavour, fruit
+    // and coat, where the decoration scene would have saved them (on the cap).
+    if (Which_Level != 1 || !stick_) return nullptr;
+    const zv::Size size = ViewResolutionSize;
+    zv::RefPtr<zv::RenderTexture> target(zv::RenderTexture::create(int(size.width), int(size.height)));
+    if (!target) return nullptr;
+    const Candy_1_Treat treat = Candy_1_Treat::build(Candy_1_Chock_Int, 255);
+    zv::RefPtr<zv::Sprite> held(treat.cap);
+    treat.cap->setPosition(stick_->getPosition());
+    treat.cap->setScale(stick_->getScaleX(), stick_->getScaleY());
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(treat.cap);
+    target->end();
+    zv::Image image;
+    if (!target->newImage(image)) return nullptr;
+    ZV_LOG_INFO("Eating_View: the treat is drawn again from the player's choices");
+    hasPicture_ = true;
+    return zv::Sprite::createWithTexture(zv::TextureCache::getInstance().addImage(image, "Eating_View redrawn treat"),
+                                         "redrawn treat");
 }
 
 bool Eating_View::buildScene() {

@@ -5,8 +5,9 @@
 // burst of crumbs. After the 31st counted bite the settings panel opens by
 // itself once; the player leaves through it. No Next button.
 //
-// A saved picture that is missing, empty or unreadable is warned about and
-// leaves an empty place: the scene still takes taps and can be left.
+// A saved picture that is missing, empty or unreadable is warned about; recipe
+// 1's treat is then drawn again from the player's choices, any other leaves
+// an empty place: the scene still takes taps and can be left.
 
 #include <string>
 
@@ -86,7 +87,7 @@ public:
     zv::Sprite* stick() const { return stick_; }
     zv::Sprite* banner() const { return banner_; }
     zv::ParticleSystem* biteParticle() const { return biteParticle_; }
-    // The saved picture could be shown.
+    // A treat picture could be shown (the saved one or one drawn again).
     bool hasPicture() const { return hasPicture_; }
 
 protected:
@@ -98,6 +99,7 @@ protected:
 private:
     zv::Sprite* makeStick() const;
     zv::Sprite* loadSavedPicture();
+    zv::Sprite* redrawTreat();
 
     BiteMask mask_;
     zv::Sprite* stick_ = nullptr;
