@@ -1,8 +1,8 @@
 // The painting board and the bite pictures line up as the two finishing scenes
-// place them: the board mask's hole (board 1 moved by the mask's offset) opens
-// exactly on the board square of every background, the frame's wood hides the
-// square's edge, the trail dab tints to the exact chocolate colour, and the
-// bite shape cuts a solid hole.
+// place them: the board mask's hole (board 1's shape over the board) opens on
+// every background and nowhere beside it, the frame's wood hides the board's
+// edge, the trail dab tints to the exact chocolate colour, and the bite shape
+// cuts a solid hole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,42 +39,29 @@ Picture load(const std::string& name) {
 // The mask stencils with alpha threshold 0.05.
 constexpr int kStencilAlpha = 13;
 
-// The board stands at L(320, 568); the hole is board 1's shape centred at
-// (450, 700) of the 640 x 1136 mask that is centred there too: 130 right, 132 up.
-constexpr int kHoleDx = 450 - 320, kHoleDy = 700 - 568;
-// The board square inside the picture (node space), as the boards are drawn.
-constexpr int kSquareX0 = 130, kSquareY0 = 132, kSquareSize = 380;
-
-bool inSquare(int x, int y, int margin) {
-    return x >= kSquareX0 - margin && x < kSquareX0 + kSquareSize + margin && y >= kSquareY0 - margin &&
-           y < kSquareY0 + kSquareSize + margin;
-}
-
 }  // namespace
 
-TEST(DrowEatArtFit, BoardMaskHoleOpensExactlyOnTheBoardSquare) {
-    Picture hole = load("Color_Bg_1.png");
-    ASSERT_TRUE(hole);
+TEST(DrowEatArtFit, BoardMaskHoleLiesOnEveryBoard) {
+    // The hole is board 1's shape laid exactly over the board: trail and stamps
+    // show wherever the hole is open, so it must never open beside a board,
+    // and it must open on all of the board the frame leaves to see.
+    Picture hole = load("Color_Bg_1.png"), frame = load("Color_frame.png");
+    ASSERT_TRUE(hole && frame);
+    const int fx = (hole.w - frame.w) / 2, fy = (hole.h - frame.h) / 2;  // frame origin in the board
     for (int n = 1; n <= 6; ++n) {
         Picture board = load("Color_Bg_" + std::to_string(n) + ".png");
         ASSERT_TRUE(board);
         ASSERT_EQ(board.w, hole.w);
         ASSERT_EQ(board.h, hole.h);
-        int shownOutside = 0, hiddenInside = 0;
+        int openBesideBoard = 0, closedInWindow = 0;
         for (int y = 0; y < board.h; ++y)
             for (int x = 0; x < board.w; ++x) {
-                const bool shown =
-                    board.alpha(x, y) > kStencilAlpha && hole.alpha(x - kHoleDx, y - kHoleDy) > kStencilAlpha;
-                if (shown && !inSquare(x, y, 1)) ++shownOutside;
-                // The square's rounded corners are the only part of it left closed.
-                const bool core = inSquare(x, y, -30) || (inSquare(x, y, -2) && (x > 170 && x < 470));
-                if (!shown && core) ++hiddenInside;
+                const bool open = hole.alpha(x, y) > kStencilAlpha;
+                if (open && board.alpha(x, y) < 250 && frame.alpha(x - fx, y - fy) < 250) ++openBesideBoard;
+                if (!open && frame.alpha(x - fx, y - fy) == 0) ++closedInWindow;
             }
-        EXPECT_EQ(shownOutside, 0) << "board " << n << " shows outside its square";
-        EXPECT_EQ(hiddenInside, 0) << "board " << n << " is hidden inside its square";
-        // The board's centre is the picture's centre, so L(320, 568) centres the square on the screen.
-        EXPECT_EQ(kSquareX0 * 2 + kSquareSize, board.w);
-        EXPECT_EQ(kSquareY0 * 2 + kSquareSize, board.h);
+        EXPECT_EQ(openBesideBoard, 0) << "board " << n << ": the hole opens where neither board nor frame is";
+        EXPECT_EQ(closedInWindow, 0) << "board " << n << ": the frame's window shows the cover, not the board";
     }
 }
 
@@ -86,16 +73,16 @@ TEST(DrowEatArtFit, FrameWoodCoversTheBoardEdge) {
     int bareEdge = 0, coveredMiddle = 0;
     for (int y = 0; y < board.h; ++y)
         for (int x = 0; x < board.w; ++x) {
-            if (!inSquare(x, y, 0)) continue;
-            const bool edge = !inSquare(x, y, -3);
+            const bool edge = x < 3 || y < 3 || x >= board.w - 3 || y >= board.h - 3;
             const bool wood = frame.alpha(x - ox, y - oy) > 200;
             if (edge && !wood) ++bareEdge;
-            if (inSquare(x, y, -12) && wood) ++coveredMiddle;
+            const bool middle = x >= 12 && y >= 12 && x < board.w - 12 && y < board.h - 12;
+            if (middle && wood) ++coveredMiddle;
         }
-    EXPECT_EQ(bareEdge, 0) << "the square's edge shows beside the frame";
+    EXPECT_EQ(bareEdge, 0) << "the board's edge shows beside the frame";
     EXPECT_EQ(coveredMiddle, 0) << "the frame hides the painting area";
-    // The wood stays inside the board mask's cover, so nothing of the board shows around it.
-    EXPECT_LE(frame.w, kSquareSize + 2 * 24);
+    EXPECT_GT(frame.w, board.w);
+    EXPECT_GT(frame.h, board.h);
 }
 
 TEST(DrowEatArtFit, TrailDabIsWhiteSoItsTintIsTheChocolateColour) {

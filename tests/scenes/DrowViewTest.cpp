@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <string>
 
 #include "SceneHarness.h"
@@ -108,7 +109,42 @@ TEST_F(DrowViewTest, OpeningSlidesThePanelAndTabsInWithTheGateOpen) {
     EXPECT_EQ(scene->tab(1).scrollView()->getPosition(), zv::Vec2(20, 18));
     EXPECT_EQ(scene->tab(1).scrollView()->getContentOffset(), zv::Vec2::ZERO);
     EXPECT_GT(scene->tab(2).scrollView()->getPositionY(), 1000.f);
+    // The board mask's hole lies exactly over the board.
+    const BoardMaskNodes& mask = scene->boardMask();
+    EXPECT_LT(centreOf(mask.hole).distance(centreOf(scene->board())), 0.01f);
     shot("settled");
+}
+
+TEST_F(DrowViewTest, TheTrailShowsOnTheBoardOnly) {
+    settle();
+    // Strokes from the board's middle out over its left edge and its top right.
+    const zv::Vec2 inside = layout::L(320, 460).point();
+    const zv::Vec2 ends[] = {layout::L(40, 460).point(), layout::L(620, 560).point()};
+    for (const zv::Vec2& outside : ends) {
+        harness.down(treatPoint());
+        harness.frames(1);
+        for (int i = 0; i <= 20; ++i) {
+            harness.move(inside + (outside - inside) * (float(i) / 20.f));
+            harness.frames(1);
+        }
+        harness.up(outside);
+        harness.frames(1);
+    }
+    const std::string file = (harness.dataDir() / "trail.png").string();
+    std::string error;
+    ASSERT_TRUE(harness.host().shot(file, error)) << error;
+    zv::Image screen;
+    ASSERT_TRUE(screen.initWithImageFile(file));
+    auto isTrail = [&](const zv::Vec2& p) {
+        const uint8_t* c = screen.pixel(int(p.x), screen.getHeight() - 1 - int(p.y));
+        return std::abs(c[0] - color_Code[2][0]) < 8 && std::abs(c[1] - color_Code[2][1]) < 8 &&
+               std::abs(c[2] - color_Code[2][2]) < 8;
+    };
+    const zv::Vec2 lift(0, 110);
+    EXPECT_TRUE(isTrail(inside + lift));
+    EXPECT_TRUE(isTrail(layout::L(200, 460).point() + lift));
+    EXPECT_FALSE(isTrail(layout::L(60, 460).point() + lift)) << "beside the board the wall shows";
+    EXPECT_FALSE(isTrail(layout::L(600, 555).point() + lift)) << "above the treat the wall shows";
 }
 
 TEST_F(DrowViewTest, BrushLeavesATrailInTheChocolateColour110UnitsAboveTheFinger) {

@@ -65,8 +65,8 @@ BoardMaskNodes Drow_View::Mask_Sprite(const char* shape, const char* cover, cons
     m.cover = zv::Sprite::create(cover);
     m.cover->setAnchorPoint(zv::Vec2(0, 0));
     m.cover->setScale(sx() * BackgroundScale, sy() * BackgroundScale);
-    const zv::Size unscaled(m.cover->getContentSize().width * sx(), m.cover->getContentSize().height * sy());
-    const zv::Size size = unscaled * BackgroundScale;
+    const zv::Size size(m.cover->getContentSize().width * m.cover->getScaleX(),
+                        m.cover->getContentSize().height * m.cover->getScaleY());
 
     m.outer = zv::ClippingNode::create(m.cover);
     m.outer->setContentSize(size);
@@ -77,8 +77,8 @@ BoardMaskNodes Drow_View::Mask_Sprite(const char* shape, const char* cover, cons
     m.hole = zv::Sprite::create(shape);
     m.hole->setScale(sx(), sy());
     m.hole->setRotation(0);
-    // Where the hole stands from the centre of an unscaled cover, it stands from this one's.
-    m.hole->setPosition(shapePos + zv::Vec2(size.width - unscaled.width, size.height - unscaled.height) * 0.5f);
+    // The hole keeps its distance from the cover's centre, whatever the cover's size.
+    m.hole->setPosition(zv::Vec2(size.width, size.height) * 0.5f + (shapePos - K::kHoleFrameCentre));
     holeStencil->addChild(m.hole);
 
     m.inner = zv::ClippingNode::create(holeStencil);

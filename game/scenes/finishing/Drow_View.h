@@ -51,6 +51,9 @@ struct Drow_View_Layout {
     static constexpr layout::Pos kBoard = layout::L(320, 568);   // board, mask and frame
     static constexpr int kPaintZ = 1, kStampZ = 2;               // in the board
     static constexpr layout::Pos kHole = layout::Raw(450, 700);  // in the mask
+    // The hole's place is given on a 900 x 1400 cover centred on the mask (so
+    // (450, 700) is the mask's centre); ours is the background at its own scale.
+    static constexpr zv::Vec2 kHoleFrameCentre{450, 700};
     static constexpr int kMaskZ = 2;
     static constexpr layout::Pos kPanelIn = layout::L(312, 925);
     static constexpr layout::Pos kScrollPark = layout::Raw(30, 1500);   // in the panel, out of sight
@@ -119,7 +122,7 @@ public:
     // Adds to the layer, at z 2, `cover` with a hole shaped like `shape` at
     // `shapePos` of the mask (inverted: the cover hides all below z 2 but the
     // hole). The cover takes the background's scale, so it lies exactly over
-    // it on every screen; the hole keeps its place from the cover's centre.
+    // it on every screen; the hole keeps its distance from the cover's centre.
     BoardMaskNodes Mask_Sprite(const char* shape, const char* cover, const zv::Vec2& shapePos,
                                const zv::Vec2& maskPos, bool inverted);
 
