@@ -5,10 +5,16 @@
 // cuts a solid hole.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/services/Image.h"
+#include "game/scenes/finishing/Drow_View.h"
 
 namespace fs = std::filesystem;
 
@@ -123,4 +129,28 @@ TEST(DrowEatArtFit, PanelIconsStandInsideThePanelsScrollWindow) {
         EXPECT_LE(18 + 50 + icon.h / 2.0, panel.h) << "tab " << tab << "'s icons rise above the panel";
         EXPECT_GE(icon.w, 80) << "a child's finger needs a bigger icon";
     }
+}
+
+TEST(DrowEatArtFit, ChocolatePicturesTakeTheTrailColours) {
+    // The chocolates' art table gives chocolate n the trail colour of row n, so
+    // the coat on the brush and its trail agree.
+    const fs::path table = fs::path(ZV_SOURCE_DIR) / "assets/art/tables/chocolates.json";
+    if (!fs::exists(table)) GTEST_SKIP() << "the chocolates' table is not drawn yet";
+    std::ifstream in(table);
+    const nlohmann::json rows = nlohmann::json::parse(in, nullptr, false)["rows"];
+    ASSERT_TRUE(rows.is_array());
+    int checked = 0;
+    for (const auto& row : rows) {
+        if (!row.contains("number") || !row.contains("colour")) continue;
+        const int n = row["number"].get<int>();
+        ASSERT_GE(n, 1);
+        ASSERT_LE(n, 10);
+        char expected[8];
+        std::snprintf(expected, sizeof expected, "#%02X%02X%02X", color_Code[n][0], color_Code[n][1], color_Code[n][2]);
+        std::string colour = row["colour"].get<std::string>();
+        for (char& c : colour) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(colour, expected) << "chocolate " << n;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 10);
 }
