@@ -16,26 +16,9 @@
 #include "game/host/CommanBridge.h"
 #include "game/menus/MenuCommon.h"
 
+using namespace layout;
 using namespace menu_layout;
 using L = RatePopup::Layout;
-
-// --- opening it ----------------------------------------------------------------------
-
-void CommanBridge::showReviewPopUp() {
-    if (zv::Store::getInstance()->getIntegerForKey(Keys::isReviewCancle, 0) != 0) return;
-    if (!isInternetConnected()) return;
-    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
-    // During a fade the running scene is the fade itself, which goes away at
-    // its end: the popup belongs on the scene that is arriving.
-    if (auto* fade = dynamic_cast<zv::TransitionScene*>(scene)) scene = fade->getInScene();
-    if (!scene) return;
-    // One popup at a time: a second offer while one is up changes nothing.
-    if (scene->getChildByName(kRatePopupName)) return;
-    RatePopup* popup = RatePopup::create();
-    if (!popup) return;
-    popup->setName(kRatePopupName);
-    scene->addChild(popup, kRatePopupZ);
-}
 
 // --- the popup -----------------------------------------------------------------------
 
@@ -137,7 +120,7 @@ void RatePopup::onTouchBegan(const zv::Vec2& worldPoint) {
     const float x = sx(), y = sy(), base = baseScale();
     auto press = [&](zv::Node* button) {
         menu_sounds::play(menu_sounds::kTap);
-        button->runAction(menu_fx::squash(x, y, base, kSquashStep));
+        button->runAction(layout::squash(x, y, base, kSquashStep));
     };
     if (pressable(contact_, point)) {
         press(contact_);
