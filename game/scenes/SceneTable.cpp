@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "game/scenes/RecipeStandIn.h"
 #include "game/scenes/fruit/Candy_View_1.h"
+#include "game/scenes/watermelon/Candy_View_4.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr RecipeSceneEntry kRecipeScenes[] = {
     {{"Candy_View_3",   "Play_Bg_1.png", Last,  true,  false, true,  true,  0.f,  N::always("Coco_Layer")},     3, nullptr},
     {{"Candy_View_2",   "Play_Bg.png",   Last,  true,  true,  true,  true,  0.f,  N::always("Candy_View_2_1")}, 2, nullptr},
     {{"Candy_View_2_1", "Play_Bg.png",   Last,  true,  false, true,  true,  0.f,  N::always("Coco_Layer")},     0, nullptr},
-    {{"Candy_View_4",   "Play_Bg_1.png", Last,  true,  true,  true,  true,  0.f,  N::always("Eating_View")},    4, nullptr},
+    {{"Candy_View_4",   "Play_Bg_1.png", Last,  true,  true,  true,  true,  0.f,  N::always("Eating_View")},    4, &Candy_View_4::createScene},
     {{"Coco_Layer",     "Play_Bg.png",   Last,  false, false, true,  true,  2.2f, kAfterChocolate},             0, nullptr},
     {{"Drow_View",      nullptr,         Last,  false, true,  true,  true,  0.f,  N::always("Decoration")},     0, nullptr},
     {{"Decoration",     "Play_Bg.png",   Last,  false, true,  true,  true,  2.2f, N::always("Eating_View")},    0, nullptr},

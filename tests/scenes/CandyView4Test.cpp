@@ -32,11 +32,12 @@ class CandyView4Test : public ::testing::Test {
 protected:
     void SetUp() override { launch(640, 1136); }
 
-    void launch(int w, int hgt, const std::string& ads = kNoAds) {
+    void launch(int w, int hgt, const std::string& ads = kNoAds, bool draw = false) {
         scenetest::HarnessOptions options;
         options.width = w;
         options.height = hgt;
         options.ads = ads;
+        options.draw = draw;  // the treat picture needs a GL target
         std::string error;
         ASSERT_TRUE(h.start(options, error)) << error;
         Which_Level = 4;
@@ -94,13 +95,15 @@ protected:
         runJuicer(1);
         h.at(next(), 2.7);  // the panel is in and has slid past
     }
+    // Glasses 1 and 2 stand in the panel's window once the row has slid past.
     void chooseGlass(int i) {
         toGlassPanel();
         h.tap(panelGlass(i));
         h.at(now(), 1.1);
+        ASSERT_NE(scene->glassBack(), nullptr);
     }
     void pourJuice() {
-        chooseGlass(3);
+        chooseGlass(2);
         h.at(next(), 6.1);
     }
     void fridgeIn() { h.at(next(), 1.9); }  // arrived and open: the glass may be dragged
@@ -129,8 +132,8 @@ protected:
     zv::Vec2 panelStick(int j) const { return centreOf(scene->stickPanel().item(j)); }
     void toLemon() {
         toStickPanel();
-        h.tap(panelStick(2));
-        h.at(now(), 1.1);
+        h.tap(panelStick(1));  // even sticks are locked on a first launch
+        h.at(now(), Stick::kGateAfterChoice + eps);
         freeze();                      // code 80
         h.at(next(), Lemon::kStartAfter + Lemon::kKnifeWait + 0.6);
     }
@@ -360,7 +363,7 @@ TEST_F(CandyView4Test, ATappedGlassFliesInOnceAndEveryLaterTapMissesThePanel) {
 }
 
 TEST_F(CandyView4Test, TheJuiceFillsTheGlassToEightyPercent) {
-    chooseGlass(3);
+    chooseGlass(1);
     const double t0 = next();
     h.at(t0, 1.5 + eps);
     EXPECT_EQ(posOf(scene->juiceJug()), zv::Vec2(Pours::kJuiceAt));
@@ -483,10 +486,12 @@ TEST_F(CandyView4Test, AChosenStickDropsIntoTheGlass) {
 TEST_F(CandyView4Test, TheSecondFridgeArrivesWithItsDoorShutAndOpensAjar) {
     toStickPanel();
     h.tap(panelStick(1));
-    h.at(now(), 1.1);
+    h.at(now(), Stick::kGateAfterChoice + eps);
     const double t0 = next();
     h.at(t0, 0.5 + eps);
-    EXPECT_FLOAT_EQ(scene->fridgeDoor()->getScaleY(), 1.f);
+    EXPECT_FLOAT_EQ(scene->fridgeDoor()->getScaleY(), 0.f);  // still wide open from the freeze
+    h.at(t0, 1.0 + eps);
+    EXPECT_FLOAT_EQ(scene->fridgeDoor()->getScaleY(), 1.f);  // set shut as it arrives
     h.at(t0, 1.8 + eps);
     EXPECT_NEAR(scene->fridgeDoor()->getScaleY(), Fridge::kAjar, 1e-4);
     EXPECT_EQ(scene->Fridge_Count, 2);
@@ -501,7 +506,7 @@ TEST_F(CandyView4Test, TheLemonIsCutByThreeDownwardStrokes) {
         EXPECT_EQ(posOf(scene->lemonSlice(n)), zv::Vec2(Lemon::kSlicePos[n])) << n;
     }
     EXPECT_TRUE(h.inputOn());
-    EXPECT_EQ(scene->Cut_No, 1);
+    EXPECT_EQ(scene->lemonCut(), 1);
     // Up, sideways, or ten points down: nothing.
     for (zv::Vec2 move : {zv::Vec2(0, 30), zv::Vec2(40, 0), zv::Vec2(0, -10)}) {
         const zv::Vec2 from = centreOf(scene->knife());
@@ -521,7 +526,7 @@ TEST_F(CandyView4Test, TheLemonIsCutByThreeDownwardStrokes) {
         h.at(t0, Lemon::kNextCutAfter + Lemon::kRearm + eps);
         if (cut < 3) {
             EXPECT_TRUE(h.inputOn());
-            EXPECT_EQ(scene->Cut_No, cut + 1);
+            EXPECT_EQ(scene->lemonCut(), cut + 1);
         }
     }
     EXPECT_EQ(scene->phase(), kLemonCut);
@@ -534,6 +539,8 @@ TEST_F(CandyView4Test, TheLemonIsCutByThreeDownwardStrokes) {
 // --- the end -------------------------------------------------------------------------------------
 
 TEST_F(CandyView4Test, TheThirdFreezeTurnsTheTreatOutAndNextSavesItForTheEatingScene) {
+    h.stop();
+    launch(640, 1136, kNoAds, /*draw*/ true);
     cutLemon();
     double t0 = next();
     h.at(t0, 2.0 + eps);
@@ -545,7 +552,7 @@ TEST_F(CandyView4Test, TheThirdFreezeTurnsTheTreatOutAndNextSavesItForTheEatingS
     EXPECT_EQ(scene->Fridge_Count, 3);
     t0 = dragGlassTo(Fridge::kTarget);
     EXPECT_EQ(scene->phase(), kThirdFreeze);
-    h.at(t0, 9.0 + eps);
+    h.at(t0, 9.7 + eps);  // out of the fridge at 9.2, at its place at 9.7
     EXPECT_FLOAT_EQ(scene->glassBack()->getRotation(), 180.f);  // upside down
     EXPECT_EQ(scene->glassBack()->getPictureName(), "Plastic_Glass_back_1.png");
     EXPECT_EQ(scene->fill()->getSprite()->getPictureName(), "Plastic_Glass_layer_4.png");
@@ -564,7 +571,9 @@ TEST_F(CandyView4Test, TheThirdFreezeTurnsTheTreatOutAndNextSavesItForTheEatingS
     for (const auto& entry : std::filesystem::directory_iterator(h.dataDir()))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     h.at(t0, 1.2);
-    EXPECT_EQ(std::string(h.runningScene() ? h.layer<zv::Layer>()->getTypeName() : ""), "Eating_View");
+    auto* eating = h.layer<RecipeSceneLayer>();  // the real scene or its stand-in
+    ASSERT_NE(eating, nullptr);
+    EXPECT_STREQ(eating->frameRow().scene, "Eating_View");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ public:
     void Line_Funcion();
 
     int Drag_Type = candy_view_4::kDragNone;
+    // Balls scooped; the lemon's cut being made is the cutter's (lemonCut()).
     int Cut_No = 0;
     int Scoop_Index = 0;
     int Machine_No = 0;
@@ -50,6 +51,8 @@ public:
 
     // The phase code on the Next button's tag.
     int phase() const;
+    // The lemon's seam being cut (1 to 3); 0 before the lemon step.
+    int lemonCut() const;
 
     // --- nodes, for the tests, the demo and tools --------------------------------------
     zv::Sprite* melon() const { return melon_; }

@@ -66,6 +66,10 @@ constexpr mech::FridgeConfig kLastFridge = [] {
     return c;
 }();
 
+// The lemon: four pieces, one picture each, slice 1 on top; one lemon, three cuts.
+constexpr mech::CutConfig kLemonPieces{.slicePicture = "lemon_Frute_%d.png", .pictureHasKind = false, .zTop = 3,
+                                    .fruitsPerChoice = 1};
+
 }  // namespace
 
 void Candy_View_4::buildFridgeAndLemon() {
@@ -89,14 +93,11 @@ void Candy_View_4::buildFridgeAndLemon() {
     frost1_ = nodes.sprite("frost 1");
     frost2_ = nodes.sprite("frost 2");
     lemonBowl_ = nodes.sprite("lemon bowl");
-    // The cut line blinks once a second for as long as the scene lives.
-    cutLine_->runAction(zv::RepeatForever::create(zv::Blink::create(1, 1)));
 
     freezer_ = std::make_unique<mech::Fridge>(*this, kGlassFridge, fridge_, fridgeDoor_, frost1_, frost2_);
     lastFreezer_ = std::make_unique<mech::Fridge>(*this, kLastFridge, fridge_, fridgeDoor_, frost1_, frost2_);
-    cutter_ = std::make_unique<mech::FruitCutter>(*this, mech::kLemonCut, Drag_Type, gameLayer(), knife_, cutLine_);
+    cutter_ = std::make_unique<mech::FruitCutter>(*this, kLemonPieces, Drag_Type, gameLayer(), knife_, cutLine_);
     cutter_->onFinished = [this] { lemonDone(); };
-    cutter_->onCut = [this](int) { Cut_No = cutter_->Cut_No; };
 }
 
 zv::Sprite* Candy_View_4::lemonSlice(int n) const { return cutter_ ? cutter_->slice(n) : nullptr; }
@@ -216,18 +217,14 @@ void Candy_View_4::startLemon() {
     // The gate stays closed until the knife is ready.
 }
 
-void Candy_View_4::Frute_Positon() {
-    cutter_->Frute_Positon();
-    Cut_No = cutter_->Cut_No;
-}
+void Candy_View_4::Frute_Positon() { cutter_->Frute_Positon(); }
 
-void Candy_View_4::Line_Funcion() {
-    cutter_->Line_Funcion();
-    Cut_No = cutter_->Cut_No;
-}
+void Candy_View_4::Line_Funcion() { cutter_->Line_Funcion(); }
+
+int Candy_View_4::lemonCut() const { return cutter_ ? cutter_->Cut_No : 0; }
 
 void Candy_View_4::lemonDone() {
-    layout::park(knife_);
+    // The cutter has parked the knife and sends the pieces off to the right.
     lemonBowl_->runAction(zv::Sequence::create(zv::DelayTime::create(Lemon::kBowlWait), zv::Show::create(), nullptr));
     setPhase(kLemonCut);
     showNextAfter(Lemon::kNextWait);

@@ -1,6 +1,10 @@
 // The middle of the watermelon scene: two juicers, one chosen and run; the
 // glass panel and the glass that flies in; the juice poured to 80 % and,
 // after the first freeze, the milk poured to the brim.
+#include <array>
+#include <string>
+#include <vector>
+
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
 #include "engine/scene/Layer.h"
@@ -73,7 +77,7 @@ constexpr ItemPanelLayout kGlassPanel{
 
 // The two pours into the glass: the jug comes in, holds four seconds and
 // leaves; the stream grows, pours and shrinks; the fill rises.
-mech::PourConfig pourInto(P at, P away, const char* frames, float fillTo) {
+mech::PourConfig pourInto(P at, P away, std::array<const char*, 4> frames, float fillTo) {
     mech::PourConfig c;
     c.startSound = nullptr;
     c.pourerPicture = nullptr;
@@ -86,9 +90,7 @@ mech::PourConfig pourInto(P at, P away, const char* frames, float fillTo) {
     c.hold = Pours::kJugHold;
     c.exitPoint = S(away);
     c.leaveTime = Pours::kJugMove;
-    c.streamFrames[0] = frames;
-    c.framesHaveFlavour = false;
-    c.frameCount = 3;
+    c.streamFrames = frames;
     c.frameTime = Glass::kStreamFrame;
     c.streamWait = Pours::kStreamWait;
     c.growTime = Pours::kStreamGrow;
@@ -105,9 +107,13 @@ mech::PourConfig pourInto(P at, P away, const char* frames, float fillTo) {
     return c;
 }
 
-zv::ActionInterval* streamFrames(const char* format) {
+constexpr std::array<const char*, 4> kJuiceFrames{"p_jug_1.png", "p_jug_2.png", "p_jug_3.png", nullptr};
+constexpr std::array<const char*, 4> kMilkFrames{"milk_1.png", "milk_2.png", "milk_3.png", nullptr};
+
+zv::ActionInterval* streamFrames(const std::array<const char*, 4>& names) {
     std::vector<std::string> frames;
-    for (int k = 1; k <= 3; ++k) frames.push_back(mech::picture(format, k));
+    for (const char* name : names)
+        if (name) frames.push_back(name);
     return zv::Animate::create(zv::Animation::createWithSpriteFileNames(frames, Glass::kStreamFrame));
 }
 
@@ -296,8 +302,8 @@ void Candy_View_4::buildGlassGroup(const zv::Vec2& gamePoint) {
     glass_.front = nodes.sprite("glass front");
     glass_.back->setPosition(gamePoint);
     glass_.front->setPosition(gamePoint);
-    glass_.milkStream->runAction(zv::RepeatForever::create(streamFrames("milk_%d.png")));
-    glass_.juiceStream->runAction(zv::RepeatForever::create(streamFrames("p_jug_%d.png")));
+    glass_.milkStream->runAction(zv::RepeatForever::create(streamFrames(kMilkFrames)));
+    glass_.juiceStream->runAction(zv::RepeatForever::create(streamFrames(kJuiceFrames)));
 
     // From the door's opening until it is dropped, the glass may be dragged
     // into the fridge; let go anywhere else, it jumps back to its place.
@@ -323,7 +329,7 @@ void Candy_View_4::pourJuice() {
         scheduleTouchOn(Pours::kGateAfterPour);
         return;
     }
-    static const mech::PourConfig kJuice = pourInto(Pours::kJuiceAt, Pours::kJuiceAway, "p_jug_%d.png", Pours::kJuiceTo);
+    static const mech::PourConfig kJuice = pourInto(Pours::kJuiceAt, Pours::kJuiceAway, kJuiceFrames, Pours::kJuiceTo);
     mech::runPour(*this, kJuice, {.pourer = juiceJug_, .stream = glass_.juiceStream, .fill = glass_.fill}, 0,
                   juiceJug_->getPosition(), [this] { showCompletion(); });
 }
@@ -338,7 +344,7 @@ void Candy_View_4::pourMilk() {
     runOnGlass(zv::MoveTo::create(Pours::kGlassBack, S(Glass::kPlace)));
     // Frozen juice below, milk on top: the fill keeps its 80 % and rises on.
     glass_.fill->setTexture("Plastic_Glass_layer_3.png");
-    static const mech::PourConfig kMilk = pourInto(Pours::kMilkAt, Pours::kMilkAway, "milk_%d.png", Pours::kMilkTo);
+    static const mech::PourConfig kMilk = pourInto(Pours::kMilkAt, Pours::kMilkAway, kMilkFrames, Pours::kMilkTo);
     mech::runPour(*this, kMilk, {.pourer = milkJug_, .stream = glass_.milkStream, .fill = glass_.fill}, 0,
                   milkJug_->getPosition(), [this] { showCompletion(); });
 }
