@@ -7,7 +7,17 @@ using namespace candy_view_4;
 
 namespace {
 
-zv::Vec2 game(DemoScript& demo, const zv::Vec2& p) { return demo.game(p.x, p.y); }
+// A point of the game layer as the script taps it. A banner squashes the scene
+// towards the top of the screen (to 0.92 of its height on a phone, 0.896 on a
+// tablet, with the simulated banner) while script points stay the screen's,
+// so each point is lifted half way to where a 0.89 squash puts it: then every
+// target here is hit with or without a banner (the smallest, the juicer's
+// button, is 100 high).
+zv::Vec2 game(DemoScript& demo, const zv::Vec2& p) {
+    const zv::Vec2 at = demo.game(p.x, p.y);
+    const double top = 1136.0 * demo.ry();
+    return zv::Vec2(at.x, float(at.y + 0.055 * (top - at.y)));
+}
 
 // One finger down at `from`, one move to `to`, up: a drag whose only move lands.
 void press(DemoScript& demo, const zv::Vec2& from, const zv::Vec2& to) {
@@ -19,14 +29,14 @@ void press(DemoScript& demo, const zv::Vec2& from, const zv::Vec2& to) {
 void freeze(DemoScript& demo, const char* frozen) {
     demo.wait(1.9);
     press(demo, game(demo, Glass::kPlace), game(demo, Fridge::kTarget));
-    demo.wait(4.0).shot(std::string(frozen) + " freezing");
+    demo.wait(4.0).shot(std::string(frozen) + "-freezing");
     demo.wait(5.1).shot(frozen);
 }
 
 // A point of the item row of a panel standing at y 635 (its view 20 above the
 // panel's foot, the row at 160 in it), the row slid back to its start.
 zv::Vec2 panelItem(DemoScript& demo, double rowX) {
-    return zv::Vec2(float(rowX * demo.rx()), float(demo.layerY() + 635 - 175 + 20 + 160));
+    return game(demo, zv::Vec2(float(rowX * demo.rx() - demo.layerX()), 635 - 175 + 20 + 160));
 }
 
 }  // namespace
@@ -43,8 +53,8 @@ void demoCandyView4(DemoScript& demo) {
         if (i == 0) demo.wait(1.2).shot("scooping").wait(2.4);
         else demo.wait(3.6);
     }
-    demo.wait(0.6).shot("balls in the bowl");
-    demo.tapNext().wait(1.6).shot("two juicers");
+    demo.wait(0.6).shot("balls-in-the-bowl");
+    demo.tapNext().wait(1.6).shot("two-juicers");
 
     const JuicerParts& j = Juicer::kParts[0];
     demo.tap(game(demo, j.chooseAt)).wait(1.6);
@@ -53,15 +63,15 @@ void demoCandyView4(DemoScript& demo) {
 
     demo.tapNext().wait(2.7).shot("glasses");
     demo.tap(panelItem(demo, Glass::kFirstX)).wait(1.1).shot("glass");
-    demo.tapNext().wait(3.0).shot("pouring juice").wait(3.1);
+    demo.tapNext().wait(3.0).shot("pouring-juice").wait(3.1);
     demo.tapNext();
-    freeze(demo, "frozen juice");
-    demo.tapNext().wait(3.0).shot("pouring milk").wait(3.1);
+    freeze(demo, "frozen-juice");
+    demo.tapNext().wait(3.0).shot("pouring-milk").wait(3.1);
 
     demo.tapNext().wait(2.6).shot("sticks");
-    demo.tap(panelItem(demo, Stick::kFirstX)).wait(1.1).shot("stick");
+    demo.tap(panelItem(demo, Stick::kFirstX)).wait(1.6).shot("stick");  // the gate opens 1.5 s after the choice
     demo.tapNext();
-    freeze(demo, "frozen milk");
+    freeze(demo, "frozen-milk");
 
     demo.tapNext().wait(Lemon::kStartAfter + Lemon::kKnifeWait + 0.3).shot("lemon");
     // The knife waits beside each seam in turn: the right edge of pieces 1, 2, 3.
@@ -73,8 +83,8 @@ void demoCandyView4(DemoScript& demo) {
         demo.wait(cut == 1 ? 0.8 : 1.8);
         if (cut == 1) demo.shot("cutting").wait(1.0);
     }
-    demo.wait(2.6).shot("lemon pieces");
-    demo.tapNext().wait(2.1).shot("lemon in the glass");
+    demo.wait(2.6).shot("lemon-pieces");
+    demo.tapNext().wait(2.1).shot("lemon-in-the-glass");
     demo.tapNext();
     freeze(demo, "treat");
     demo.tapNext().wait(1.5);
