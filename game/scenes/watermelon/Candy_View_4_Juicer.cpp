@@ -33,8 +33,12 @@ constexpr layout::Pos Raw(P p) { return layout::Raw(p.x, p.y); }
     {.role = "jug back " #m, .picture = "Machine_jug_back_%d.png", .number = m, .parent = "juicer " #m,             \
      .at = S(J.jugBack)},                                                                                           \
     {.role = "jug cap " #m, .picture = "jug_cap_%d.png", .number = m, .parent = "juicer " #m, .at = S(J.jugCap)},  \
-    {.role = "juice layer " #m, .picture = "watermelon_jug_Layer_%d_%d.png", .number = m, .parent = "juicer " #m,  \
-     .at = S(J.layers), .opacity = 0, .count = 3},                                                                  \
+    {.role = "juice layer " #m " 1", .picture = "watermelon_jug_Layer_%d_1.png", .number = m,                     \
+     .parent = "juicer " #m, .at = S(J.layers), .opacity = 0},                                                      \
+    {.role = "juice layer " #m " 2", .picture = "watermelon_jug_Layer_%d_2.png", .number = m,                     \
+     .parent = "juicer " #m, .at = S(J.layers), .opacity = 0},                                                      \
+    {.role = "juice layer " #m " 3", .picture = "watermelon_jug_Layer_%d_3.png", .number = m,                     \
+     .parent = "juicer " #m, .at = S(J.layers), .opacity = 0},                                                      \
     {.role = "jug front " #m, .picture = "Machine_jug_up_%d.png", .number = m, .parent = "juicer " #m,             \
      .at = S(J.jugFront)},                                                                                          \
     {.role = "juicer button " #m, .picture = "Machine_Btn_%d_2.png", .number = m, .parent = "juicer " #m,          \
@@ -128,7 +132,8 @@ void Candy_View_4::buildJuicers() {
         JuicerNodes& j = juicers_[m - 1];
         j.body = nodes.sprite("juicer " + n);
         j.button = nodes.sprite("juicer button " + n);
-        for (int level = 1; level <= 3; ++level) j.layers[level - 1] = nodes.sprite("juice layer " + n, level);
+        for (int level = 1; level <= 3; ++level)
+            j.layers[level - 1] = nodes.sprite("juice layer " + n + " " + std::to_string(level));
     }
 
     // Both panels stand centred above the screen; the wide picture is wider
