@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "bench/BenchGame.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
@@ -18,7 +20,26 @@ namespace {
 
 using namespace candy_view_4;
 
-zvbench::Game& game() { return zvbench::startedGame("zv-candy-view-4-bench"); }
+// The game as BenchGame.h starts it, but drawn on every frame, so a frame's
+// time includes its drawing and its draw calls can be counted.
+zvbench::Game& game() {
+    static zvbench::Game* g = [] {
+        auto* s = new zvbench::Game();
+        zv::LaunchOptions options;
+        options.headless = true;
+        options.dataDir = (std::filesystem::temp_directory_path() / "zv-candy-view-4-bench").string();
+        options.assetsDir = ZV_ASSET_DIR;
+        for (const char* network : zv::LaunchOptions::kAdNetworks) options.ads[network] = zv::AdFill::None;
+        zv::LaunchOptions::setCurrent(options);
+        if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
+        s->app = createGameApplication(options);
+        zv::HeadlessHost::Config config;
+        config.drawEveryFrame = true;
+        s->ready = s->host.start(*s->app, config, s->error);
+        return s;
+    }();
+    return *g;
+}
 zv::HeadlessHost& host() { return game().host; }
 
 zv::Vec2 centreOf(const zv::Node* node) {
@@ -80,11 +101,12 @@ void BM_JuicerFrame(benchmark::State& state) {
         state.SkipWithError("Candy_View_4 did not open");
         return;
     }
-    host().wait(3.0);  // shaking, layer 3 fading in, layer 1 fading out
+    host().wait(0.3);  // shaking, the juice fading in and the balls out, for 6 s
     for (auto _ : state) host().advance(1);
     reportDrawCalls(state);
 }
-BENCHMARK(BM_JuicerFrame)->Name("frame/Candy_View_4 juicer running")->Unit(benchmark::kMicrosecond);
+// 5 s of frames, all inside the juicer's run.
+BENCHMARK(BM_JuicerFrame)->Name("frame/Candy_View_4 juicer running")->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_FreezeFrame(benchmark::State& state) {
     if (!game().ready) {
@@ -106,10 +128,11 @@ void BM_FreezeFrame(benchmark::State& state) {
     tap(centreOf(s->nextButton()));
     host().wait(1.9);
     drag(s, s->glassBack(), Fridge::kTarget);
-    host().wait(5.0);  // door shut, both frost frames fading
+    host().wait(0.6);  // the door shutting, then both frost frames fading in
     for (auto _ : state) host().advance(1);
     reportDrawCalls(state);
 }
-BENCHMARK(BM_FreezeFrame)->Name("frame/Candy_View_4 freezing")->Unit(benchmark::kMicrosecond);
+// 7 s of frames, from the door shutting to the frost vanishing.
+BENCHMARK(BM_FreezeFrame)->Name("frame/Candy_View_4 freezing")->Iterations(420)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
