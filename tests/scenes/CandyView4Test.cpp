@@ -436,6 +436,45 @@ TEST_F(CandyView4Test, MilkTopsTheFrozenJuiceUpToTheBrim) {
     EXPECT_EQ(scene->phase(), kMilkPoured);
 }
 
+TEST_F(CandyView4Test, TheGlassMayBeDraggedOnlyFromTheDoorsOpening) {
+    pourJuice();
+    // Poured and standing: not yet draggable.
+    dragGlassTo(Fridge::kTarget);
+    EXPECT_EQ(scene->phase(), kJuicePoured);
+    EXPECT_EQ(posOf(scene->glassBack()), zv::Vec2(Glass::kPlace));
+    const double t0 = next();
+    h.at(t0, Fridge::kGateAfterTap + 0.1);  // touches are back, the door is still shut
+    dragGlassTo(Fridge::kTarget);
+    EXPECT_EQ(scene->phase(), kJuicePoured);
+    h.at(t0, 1.8 + eps);
+    dragGlassTo(Fridge::kTarget);
+    EXPECT_EQ(scene->phase(), kFirstFreeze);
+}
+
+TEST_F(CandyView4Test, TouchesOnThePlacesOfEarlierStepsDoNothing) {
+    pourJuice();
+    h.at(next(), 1.9);  // the fridge is open, the glass waits to be dragged
+    const double since = h.now();
+    const zv::Vec2 places[] = {
+        game(Juicer::kParts[0].chooseAt), game(Juicer::kParts[1].chooseAt),  // the juicers stood there
+        game(zv::Vec2(Juicer::kMiddleX, 352)),                              // the juicer's button
+        game(Scoop::kBowl + Scoop::kSpoonRest - zv::Vec2(137, 103)),        // the spoon's rest
+        game(zv::Vec2(100, 640)), game(zv::Vec2(50, 640)),                  // the glass and stick rows
+    };
+    for (const zv::Vec2& p : places) {
+        h.tap(p);
+        h.frames(2);
+    }
+    EXPECT_EQ(scene->phase(), kJuicePoured);
+    EXPECT_EQ(scene->Machine_No, 1);
+    EXPECT_EQ(scene->Drag_Type, kDragNone);
+    EXPECT_EQ(Candy_4_Glass, 2);
+    EXPECT_EQ(Candy_4_Stick, 5);
+    EXPECT_FALSE(isPoppupOpen);
+    for (const char* sound : {"mixer.mp3", "Tap-Battal.mp3", "joint tile.mp3"})
+        EXPECT_EQ(SceneHarness::plays(sound, since), 0) << sound;
+}
+
 // --- the sticks -----------------------------------------------------------------------------------
 
 TEST_F(CandyView4Test, ALockedStickOffersTheVideoAndTheRewardUnlocksItsOwnKey) {
@@ -574,6 +613,33 @@ TEST_F(CandyView4Test, TheThirdFreezeTurnsTheTreatOutAndNextSavesItForTheEatingS
     auto* eating = h.layer<RecipeSceneLayer>();  // the real scene or its stand-in
     ASSERT_NE(eating, nullptr);
     EXPECT_STREQ(eating->frameRow().scene, "Eating_View");
+}
+
+TEST_F(CandyView4Test, WithABannerTheCaptureIsFullHeightAndTheSquashComesBack) {
+    h.stop();
+    launch(640, 1136, "admob=fill,unity=none,applovin=none,startapp=none", /*draw*/ true);
+    h.wait(3);  // the banner has come and squashed the scene
+    const float ratio = h.store().getFloatForKey("AdScaleRatio", 1.f);
+    ASSERT_LT(ratio, 1.f);
+    cutLemon();
+    h.at(next(), 2.1);
+    h.at(next(), 1.9);
+    h.at(dragGlassTo(Fridge::kTarget), 9.8);
+    next();
+    EXPECT_FLOAT_EQ(h.runningScene()->getScaleY(), ratio);
+    zv::Image image;
+    ASSERT_TRUE(image.initWithImageFile((h.dataDir() / kTreatPicture).string()));
+    EXPECT_EQ(image.getHeight(), 1136);
+    // The treat stands where it stood on the screen: around (320, 600), not squashed.
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (image.pixel(320, y)[3] > 128) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    ASSERT_GE(top, 0) << "nothing drawn down the middle";
+    const double middle = 1136 - (top + bottom) / 2.0;  // rows run from the top
+    EXPECT_NEAR(middle, 600, 80);
 }
 
 }  // namespace
