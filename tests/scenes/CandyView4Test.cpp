@@ -443,7 +443,7 @@ TEST_F(CandyView4Test, TheGlassMayBeDraggedOnlyFromTheDoorsOpening) {
     EXPECT_EQ(scene->phase(), kJuicePoured);
     EXPECT_EQ(posOf(scene->glassBack()), zv::Vec2(Glass::kPlace));
     const double t0 = next();
-    h.at(t0, Fridge::kGateAfterTap + 0.1);  // touches are back, the door is still shut
+    h.at(t0, kGateAfterNext + 0.1);  // touches are back, the door is still shut
     dragGlassTo(Fridge::kTarget);
     EXPECT_EQ(scene->phase(), kJuicePoured);
     h.at(t0, 1.8 + eps);

@@ -112,11 +112,11 @@ void Candy_View_4::onNext(int code) {
     switch (code) {
         case kScooped:
             clearMelon();
-            scheduleTouchOn(Fridge::kGateAfterTap);
+            scheduleTouchOn(kGateAfterNext);
             break;
         case kJuiced:
             juicerLeaves();
-            scheduleTouchOn(Fridge::kGateAfterTap);
+            scheduleTouchOn(kGateAfterNext);
             break;
         case kGlassChosen: pourJuice(); break;
         case kJuicePoured:
@@ -127,7 +127,7 @@ void Candy_View_4::onNext(int code) {
         case kSecondFreeze: startLemon(); break;
         case kLemonCut:
             lemonIntoGlass();
-            scheduleTouchOn(Fridge::kGateAfterTap);
+            scheduleTouchOn(kGateAfterNext);
             break;
         case kThirdFreeze:
             // The picture is saved before next_View is scheduled; the fade reopens the gate.
@@ -135,7 +135,7 @@ void Candy_View_4::onNext(int code) {
             break;
         default:
             // Not a code of this scene: nothing to run, but never leave the gate shut.
-            scheduleTouchOn(Fridge::kGateAfterTap);
+            scheduleTouchOn(kGateAfterNext);
             break;
     }
 }

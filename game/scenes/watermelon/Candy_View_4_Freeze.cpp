@@ -118,7 +118,7 @@ void Candy_View_4::fridgeArrives(int code) {
         glass_.back->setLocalZOrder(Fridge::kGlassZ);
         glass_.front->setLocalZOrder(Fridge::kGlassZ);
     }
-    scheduleTouchOn(Fridge::kGateAfterTap);
+    scheduleTouchOn(kGateAfterNext);
 }
 
 void Candy_View_4::freezerLeaves() { freezer().leave(); }

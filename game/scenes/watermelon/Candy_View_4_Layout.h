@@ -25,6 +25,9 @@ enum Phase : int {
     kThirdFreeze = 110,
 };
 
+// Most Next presses open the touch gate again this long after the tap.
+inline constexpr float kGateAfterNext = 1.5f;
+
 // What the current touch drives.
 enum DragType : int { kDragNone = 0, kDragSpoon = 1, kDragGlass = 3, kDragKnife = 100 };
 
@@ -155,7 +158,6 @@ struct Fridge {
     static constexpr float kFrost1Wait = 1.0f, kFrostIn = 3.0f, kFrost1Hold = 3.8f;
     static constexpr float kFrost2Wait = 4.0f, kFrost2Hold = 0.8f;
     static constexpr float kNextAfterDrop = 9.0f;
-    static constexpr float kGateAfterTap = 1.5f;
 };
 
 // --- the sticks --------------------------------------------------------------------------
