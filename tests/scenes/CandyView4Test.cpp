@@ -558,7 +558,21 @@ TEST_F(CandyView4Test, TheLemonIsCutByThreeDownwardStrokes) {
         EXPECT_EQ(SceneHarness::plays("cut.mp3"), 0);
     }
     for (int cut = 1; cut <= 3; ++cut) {
-        const double t0 = stroke();
+        double t0 = 0;
+        if (cut == 1) {
+            // The knife is still held (Drag_Type 100): a stroke anywhere cuts.
+            EXPECT_EQ(scene->Drag_Type, kDragKnife);
+            const zv::Vec2 from = game(zv::Vec2(100, 900));
+            h.down(from);
+            h.frames(1);
+            h.move(from - zv::Vec2(0, 40));
+            t0 = now();
+            h.frames(1);
+            h.up(from - zv::Vec2(0, 40));
+            h.frames(1);
+        } else {
+            t0 = stroke();
+        }
         EXPECT_FALSE(h.inputOn());
         h.at(t0, 0.5 + eps);
         EXPECT_EQ(SceneHarness::plays("cut.mp3"), cut);
