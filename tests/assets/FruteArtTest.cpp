@@ -120,12 +120,14 @@ TEST(FruteArt, CutLineCoversTheSeamAndTheKnifeEdgeRunsDownIt) {
         }
     }
     // The knife stands 50 right of the cut point: its leftmost solid column (the
-    // cutting edge) is 50 left of its centre.
+    // cutting edge) runs just right of the line (half its width), not over it.
     int edge = knife.w;
     for (int y = 0; y < knife.h * 2 / 5; ++y)  // the blade, below the bolster
         for (int x = 0; x < knife.w; ++x)
             if (knife.alpha(x, y) > 128) edge = std::min(edge, x);
-    EXPECT_NEAR(edge, knife.w / 2.0 - K::kKnifeOffset, 4);
+    const double cutX = knife.w / 2.0 - K::kKnifeOffset;
+    EXPECT_GE(edge, cutX + line.w / 2.0 - 1) << "the blade hides the cut line";
+    EXPECT_LE(edge, cutX + line.w / 2.0 + 6) << "the blade misses the cut line";
 }
 
 TEST(FruteArt, PiecesSitInsideThePouringBowl) {
