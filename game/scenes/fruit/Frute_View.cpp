@@ -21,7 +21,8 @@ using layout::S;
 using namespace frute_tables;
 
 // Nodes made at creation, in the scene's order (the item panel is built by
-// ItemPanel; the frame adds the particle, the settings panel and Next).
+// ItemPanel; the frame adds the particle, the settings panel and Next). The
+// fill and the frozen flavour take Candy_1_flv's picture when built.
 constexpr mech::NodeRow kNodes[] = {
     {.role = "cut line", .picture = "cut_line.png", .at = layout::Parked(), .z = 10},
     {.role = "knife", .picture = "knife.png", .at = layout::Parked(), .z = 10},
@@ -36,7 +37,7 @@ constexpr mech::NodeRow kNodes[] = {
      .hidden = true},
     {.role = "frozen flavour", .picture = "Mode_up_flv_%d.png", .number = 1, .parent = "frozen candy",
      .at = S(113, 256), .z = -1},
-    // Placed row by row from the treat table below.
+    // Placed row by row from kTreatRows when built.
     {.role = "frozen piece", .picture = "Cut_Glass_Frute_%d.png", .number = 1, .parent = "frozen flavour",
      .scale = mech::screen(0.6f), .hidden = true, .count = kRows * kPiecesPerRow},
     {.role = "door", .picture = "Friz_Door.png", .at = L(1000, 535).plusD(), .z = 5, .anchor = {0.5f, 0.f}},
