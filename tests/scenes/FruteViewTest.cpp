@@ -34,10 +34,12 @@ protected:
     void SetUp() override { start(); }
 
     // Launches with no ads (no banner squash) and opens the scene with fruits
-    // 1..10 all free unless `locked` is set.
-    void start(std::function<void()> beforeOpen = {}, bool allFree = true) {
+    // 1..10 all free unless `allFree` is false.
+    void start(std::function<void()> beforeOpen = {}, bool allFree = true, int width = 640, int height = 1136) {
         zvtest::GameOptions options;
         options.ads = zvtest::kNoAds;
+        options.width = width;
+        options.height = height;
         launchGame(options);
         Which_Level = 1;
         Candy_1_flv = 3;
@@ -161,6 +163,29 @@ TEST_F(FruteViewTest, EntrySlidesThePanelDownAndOpensTouchAt2_2) {
     game.at(2.2 + kEps);
     EXPECT_TRUE(game.inputOn());
     EXPECT_NEAR(scene->fruitPanel().scrollView()->getContentOffset().x, 0.f, 0.01);
+}
+
+TEST_F(FruteViewTest, ThePanelStandsOnEveryScreenWithItsIconsFromAPlainX50) {
+    struct Screen {
+        int w, h;
+    };
+    for (Screen d : {Screen{640, 1136}, Screen{1080, 2340}, Screen{1536, 2048}}) {
+        SCOPED_TRACE(testing::Message() << d.w << "x" << d.h);
+        game.stop();
+        start({}, true, d.w, d.h);
+        enter();
+        const ItemPanel& panel = scene->fruitPanel();
+        // Plain content units: the same on the tablet, where rx is 1.33.
+        EXPECT_FLOAT_EQ(panel.item(1)->getPositionX(), 50.f);
+        EXPECT_FLOAT_EQ(panel.item(2)->getPositionX(), 50.f + panel.item(1)->getContentSize().width + 40.f);
+        const zv::Rect box = panel.panel()->getBoundingBox();
+        const zv::Size visible = layout::visibleSize();
+        EXPECT_GE(box.getMinX(), 0.f);
+        EXPECT_LE(box.getMaxX(), visible.width);
+        EXPECT_LE(box.getMaxY(), visible.height);
+        // Icon 1 rests inside the scroll window, ready for a tap.
+        EXPECT_TRUE(panel.windowContains(centreOf(panel.item(1))));
+    }
 }
 
 TEST_F(FruteViewTest, AChoiceFillsTheNextSlotAndBringsTheSlicesToTheSeam) {

@@ -31,14 +31,15 @@ class Scene;
 class Sprite;
 }  // namespace zv
 
-// The fruit panel: icons 1–10 in a row at y 50, 40 apart, from x 50, in a
-// window of the panel's size less 40.
+// The fruit panel: icons 1–10 in a row at y 50, 40 apart, from a plain x 50
+// (not times rx, unlike the flavour panel), in a window of the panel's size
+// less 40.
 inline constexpr ItemPanelLayout kFruitPanel{
     "Frute_Penal.png", nullptr,
     zv::Vec2(Frute_View_Layout::kScrollX, Frute_View_Layout::kScrollY), /*fullWidthView*/ false, /*viewHeight*/ 0,
     "Frute_Penal_%d.png", frute_tables::kFruitCount,
     Frute_View_Layout::kIconFirstX, Frute_View_Layout::kIconGap, Frute_View_Layout::kIconY, /*itemScale*/ 1,
-    /*contentTrim*/ 50,
+    /*contentTrim*/ 50, /*firstXTimesRx*/ false,
 };
 
 class Frute_View : public RecipeSceneLayer {
