@@ -6,64 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "hosts/BinaryFixture.h"
+#include "BinaryDriver.h"
 
 namespace {
 
+using bintest::collect;
+using bintest::Driver;
+using bintest::effectPlays;
+using bintest::onScreen;
 using nlohmann::json;
-
-class Driver {
-public:
-    bool start(const std::string& device, const std::string& dataDir) {
-        return child_.start({zvtest::gameBinary(), "--headless", "--device", device, "--data-dir", dataDir,
-                             "--date", "2024-03-05", "--seed", "3", "--script", "-"},
-                            {"ASAN_OPTIONS=detect_leaks=0"});
-    }
-    void send(const std::string& line) { child_.write(line + "\n"); }
-    json dump() {
-        send("dump -");
-        std::string line;
-        if (!child_.readLine(line, 20000)) return json();
-        return json::parse(line, nullptr, false);
-    }
-    zvtest::RunResult finish() {
-        send("quit");
-        return child_.finish(20000);
-    }
-    const std::string& errors() const { return child_.errSoFar(); }
-
-private:
-    zvtest::Child child_;
-};
 
 struct Point {
     double x, y;
 };
-
-void collect(const json& node, const std::string& picture, std::vector<const json*>& out) {
-    if (node.contains("picture") && node["picture"] == picture) out.push_back(&node);
-    if (node.contains("children"))
-        for (const auto& child : node["children"]) collect(child, picture, out);
-}
-
-// Shown nodes of a picture whose centre lies on the screen, in tree order.
-std::vector<const json*> onScreen(const json& state, const std::string& picture) {
-    std::vector<const json*> all, seen;
-    collect(state["nodes"], picture, all);
-    const double w = state["metrics"]["ViewResolutionSize"][0].get<double>();
-    const double h = state["metrics"]["ViewResolutionSize"][1].get<double>();
-    for (const json* n : all) {
-        auto [x, y] = zvtest::centreOf(*n);
-        if ((*n)["shown"].get<bool>() && x > 0 && x < w && y > 0 && y < h) seen.push_back(n);
-    }
-    return seen;
-}
 
 Point centre(const json& node) {
     auto [x, y] = zvtest::centreOf(node);
@@ -74,13 +33,6 @@ std::string at(Point p) {
     std::ostringstream s;
     s << p.x << " " << p.y;
     return s.str();
-}
-
-int effectPlays(const json& state, const std::string& file, double since) {
-    int n = 0;
-    for (const auto& e : state["sounds"])
-        if (e["file"] == file && e["t"].get<double>() >= since - 1e-6) ++n;
-    return n;
 }
 
 class RecipeThree : public ::testing::TestWithParam<const char*> {
@@ -255,10 +207,7 @@ TEST_P(RecipeThree, FromCartThreeToTheEatingScene) {
     EXPECT_TRUE(std::filesystem::exists(data.path() / "Eting_ToSave_2.png"));
     shot("13-eating");
 
-    // Only the pictures of the fruit scene's art may still be missing.
-    const std::set<std::string> notYetDrawn = {"knife.png", "cut_line.png", "friz.png", "Friz_Door.png",
-                                               "Friz_Door_Fream_1.png", "Friz_Door_Fream_2.png"};
-    for (const auto& name : s["missing"]) EXPECT_TRUE(notYetDrawn.count(name.get<std::string>())) << name;
+    EXPECT_TRUE(s["missing"].empty()) << s["missing"].dump();
 
     zvtest::RunResult end = game.finish();
     EXPECT_EQ(end.exitCode, 0) << end.err;
