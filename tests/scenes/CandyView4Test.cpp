@@ -656,4 +656,44 @@ TEST_F(CandyView4Test, WithABannerTheCaptureIsFullHeightAndTheSquashComesBack) {
     EXPECT_NEAR(middle, 600, 80);
 }
 
+// The whole recipe on a phone and on a tablet: the treat is saved where it
+// stood on the screen, over the middle of the visible area's width.
+struct Screen {
+    int w, h;
+};
+class CandyView4OnScreens : public CandyView4Test, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override { launch(GetParam().w, GetParam().h, kNoAds, /*draw*/ true); }
+};
+
+TEST_P(CandyView4OnScreens, TheWholeSceneEndsWithTheTreatSavedWhereItStood) {
+    cutLemon();
+    h.at(next(), 2.1);
+    h.at(next(), 1.9);
+    h.at(dragGlassTo(Fridge::kTarget), 9.8);
+    const zv::Vec2 treat = centreOf(scene->glassBack());
+    next();
+    zv::Image image;
+    ASSERT_TRUE(image.initWithImageFile((h.dataDir() / kTreatPicture).string()));
+    EXPECT_EQ(image.getWidth(), int(ViewResolutionSize.width));
+    EXPECT_EQ(image.getHeight(), int(ViewResolutionSize.height));
+    // The middle of the treat's columns and rows in the picture.
+    long sumX = 0, sumY = 0, n = 0;
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = 0; x < image.getWidth(); x += 2)
+            if (image.pixel(x, y)[3] > 128) sumX += x, sumY += image.getHeight() - 1 - y, ++n;
+    ASSERT_GT(n, 0);
+    EXPECT_NEAR(double(sumX) / n, treat.x, 25);
+    EXPECT_NEAR(double(sumY) / n, treat.y, 60);
+    h.at(now(), 1.2);
+    auto* eating = h.layer<RecipeSceneLayer>();
+    ASSERT_NE(eating, nullptr);
+    EXPECT_STREQ(eating->frameRow().scene, "Eating_View");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CandyView4OnScreens, ::testing::Values(Screen{640, 1136}, Screen{1536, 2048}),
+                         [](const ::testing::TestParamInfo<Screen>& p) {
+                             return "screen_" + std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
+                         });
+
 }  // namespace
