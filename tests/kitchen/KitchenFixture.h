@@ -1,0 +1,175 @@
+#pragma once
+// Plays the carrot kitchen and the ice-shape scene on the virtual clock. The
+// play* helpers do each phase the way a child would (touches at the places and
+// times the scene gives), so a test can jump to the phase it checks.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "game/core/Globals.h"
+#include "game/scenes/SceneTable.h"
+#include "game/scenes/kitchen/Candy_View_2.h"
+#include "game/scenes/kitchen/Candy_View_2_1.h"
+#include "scenes/SceneHarness.h"
+
+namespace kitchentest {
+
+using scenetest::centreOf;
+using scenetest::SceneHarness;
+inline constexpr const char* kNoAds = "admob=none,unity=none,applovin=none,startapp=none";
+
+class KitchenTest : public ::testing::Test {
+protected:
+    void SetUp() override { launch(640, 1136); }
+
+    void launch(int w, int h) {
+        scenetest::HarnessOptions options;
+        options.width = w;
+        options.height = h;
+        options.ads = kNoAds;
+        std::string error;
+        ASSERT_TRUE(h_.start(options, error)) << error;
+        Which_Level = 2;
+        Candy_2_Shape = 0;
+        h_.open(makeRecipeScene("Candy_View_2"));
+        k = h_.layer<Candy_View_2>();
+        ASSERT_NE(k, nullptr);
+        t0 = h_.now();
+    }
+
+    // --- clock --------------------------------------------------------------------
+    // Advances to `t` seconds after `from`.
+    void at(double from, double t) {
+        const long long n = std::llround((from + t - h_.now()) * 60.0);
+        if (n > 0) h_.frames(n);
+    }
+    void wait(double s) { h_.wait(s); }
+    double now() const { return h_.now(); }
+
+    // --- touches, in game layer points ----------------------------------------------
+    zv::Vec2 world(const zv::Vec2& game) const { return k->nodes().game->convertToWorldSpace(game); }
+    void tapAt(const zv::Vec2& game) { h_.tap(world(game)); }
+    void tapNode(const zv::Node* node) { h_.tap(centreOf(node)); }
+    void tapNext() { h_.tap(centreOf(k->nextButton())); }
+    // Down at `from`, one move a frame in a straight line for `seconds`, up.
+    void dragGame(const zv::Vec2& from, const zv::Vec2& to, double seconds = 0.3) {
+        h_.down(world(from));
+        const int n = std::max(1, int(std::lround(seconds * 60)));
+        for (int i = 1; i <= n; ++i) {
+            h_.frames(1);
+            h_.move(world(from + (to - from) * (float(i) / n)));
+        }
+        h_.frames(1);
+        h_.up(world(to));
+        h_.frames(1);
+    }
+    void dragNode(const zv::Node* node, const zv::Vec2& to, double seconds = 0.3) {
+        dragGame(k->nodes().game->convertToNodeSpace(centreOf(node)), to, seconds);
+    }
+    // A downward stroke that starts on the knife.
+    void cut() { dragNode(k->nodes().knife, k->nodes().game->convertToNodeSpace(centreOf(k->nodes().knife)) - zv::Vec2(0, 30), 0.2); }
+
+    // --- the phases, played ------------------------------------------------------------
+    void playCarrots() {
+        at(t0, 2.4);
+        for (int carrot = 0; carrot < 2; ++carrot) {
+            cut();
+            wait(1.8);
+            cut();
+            wait(carrot == 0 ? 4.5 : 4.1);
+        }
+    }
+    void playWater() {
+        tapNext();
+        wait(1.1);
+        h_.tap(zv::Vec2(375, 475));  // the tub's tap, in the scene layer
+        wait(4.1);
+    }
+    void playBoiling() {
+        tapNext();
+        wait(1.6);
+        dragNode(k->nodes().looseLid, zv::Vec2(380, 470));
+        tapNode(k->nodes().burnerButton);
+        wait(4.1);
+    }
+    void playSoaking() {
+        tapNext();
+        wait(1.1);
+        dragNode(k->nodes().kettle, zv::Vec2(330, 380));
+        wait(12.1);
+    }
+    // Sweeps the blender through the bowl for `moves` moves.
+    void sweep(int moves) {
+        h_.down(centreOf(k->nodes().blenderPanel));
+        for (int i = 0; i < moves; ++i) {
+            h_.frames(1);
+            h_.move(world(zv::Vec2(float(i % 2 ? 300 : 320), 470)));
+        }
+        h_.frames(1);
+        h_.up(world(zv::Vec2(300, 470)));
+        h_.frames(1);
+    }
+    void playBlending() {
+        tapNext();
+        wait(1.1);
+        sweep(426);
+    }
+    void playStraining() {
+        tapNext();
+        wait(1.1);
+        dragNode(k->nodes().juiceBowl, zv::Vec2(340, 430));
+        wait(4.6);
+        for (int pass = 1; pass <= 3; ++pass) {
+            dragNode(k->nodes().grill, zv::Vec2(340, 530));
+            wait(pass < 3 ? 7.1 : 8.6);
+        }
+    }
+    void playFlavour() {
+        dragNode(k->nodes().orangeJuice, zv::Vec2(330, 370));
+        wait(4.6);
+        dragNode(k->nodes().lemonPanel, zv::Vec2(330, 370));
+        wait(0.6);
+        for (int i = 0; i < 3; ++i) {
+            tapNode(k->nodes().lemon);
+            wait(1.6);
+        }
+        wait(1.0);
+        dragNode(k->nodes().sugar, zv::Vec2(330, 370));
+        wait(5.1);
+    }
+    // Stirs with the spoon for `moves` moves over the bowl.
+    void stir(int moves) {
+        h_.down(centreOf(k->nodes().spoon));
+        for (int i = 0; i < moves; ++i) {
+            h_.frames(1);
+            h_.move(world(zv::Vec2(float(i % 2 ? 380 : 390), float(i % 2 ? 450 : 460))));
+        }
+        h_.frames(1);
+        h_.up(world(zv::Vec2(380, 450)));
+        h_.frames(1);
+    }
+    void playToSticks() {
+        playCarrots();
+        playWater();
+        playBoiling();
+        playSoaking();
+        playBlending();
+        playStraining();
+        playFlavour();
+        stir(260);
+        tapNext();
+        wait(3.6);
+    }
+
+    SceneHarness h_;
+    Candy_View_2* k = nullptr;
+    double t0 = 0;
+};
+
+}  // namespace kitchentest
