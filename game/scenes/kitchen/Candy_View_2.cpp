@@ -373,10 +373,11 @@ void Candy_View_2::touchBegan(const TouchPoint& t) {
     // The rows of the dispatch table, first match only.
     if (cutter_->touchBegan(t.layer)) return;                                    // 1 knife
     if (nextButtonHit(t.layer)) return pressNext();                              // 2 Next
-    // 3: the tub's tap. Only once the tub stands there: before the water
-    // entry the kettle is still off screen and the tub hidden.
-    if (kitchen_layout::kTubTap.containsPoint(t.layer) && phase() == kWater && n_.tub->isVisible())
-        return fillKettle();
+    // 3: the tub's tap, where the tub stands in the game layer (the scene
+    // layer's rectangle misses the tap wherever the game layer is offset), and
+    // only once the tub is there: before the water entry the kettle is still
+    // off screen and the tub hidden.
+    if (kTubTap.containsPoint(g) && phase() == kWater && n_.tub->isVisible()) return fillKettle();
     if (hits(n_.looseLid, g)) return startDrag(kLid);                            // 4
     if (hits(n_.kettle, g) && n_.kettle->getTag() == 10) return startDrag(kKettle);  // 5
     if (hits(n_.burnerButton, g) && n_.burnerButton->getTag() == 10) return boil();  // 6

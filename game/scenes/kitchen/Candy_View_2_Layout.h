@@ -28,7 +28,7 @@ struct Carrots {
     static constexpr float kBowlWait = 2.0f, kNextWait = 2.0f, kTouchOn = 2.5f;
 };
 
-// Water: the tub's tap is a rectangle of the scene layer.
+// Water: the tub's tap, a rectangle over the tub's button.
 inline constexpr zv::Rect kTubTap{300, 400, 150, 150};
 struct Water {
     static constexpr Pos kKettleAt = S(405, 373);
