@@ -76,8 +76,21 @@ protected:
     void dragNode(const zv::Node* node, const zv::Vec2& to, double seconds = 0.3) {
         dragGame(k->nodes().game->convertToNodeSpace(centreOf(node)), to, seconds);
     }
-    // A downward stroke that starts on the knife.
-    void cut() { dragNode(k->nodes().knife, k->nodes().game->convertToNodeSpace(centreOf(k->nodes().knife)) - zv::Vec2(0, 30), 0.2); }
+    // A downward stroke that starts on the knife; returns the time of the cut.
+    double cut() {
+        const zv::Vec2 from = k->nodes().game->convertToNodeSpace(centreOf(k->nodes().knife));
+        double at = -1;
+        h_.down(world(from));
+        for (int i = 1; i <= 12; ++i) {
+            h_.frames(1);
+            h_.move(world(from - zv::Vec2(0, 2.5f * i)));
+            if (at < 0 && k->Drag_Type != 100) at = now();
+        }
+        h_.frames(1);
+        h_.up(world(from - zv::Vec2(0, 30)));
+        h_.frames(1);
+        return at;
+    }
 
     // --- the phases, played ------------------------------------------------------------
     void playCarrots() {
