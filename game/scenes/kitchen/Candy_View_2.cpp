@@ -290,6 +290,8 @@ void Candy_View_2::startScene() {
         n_.game->addChild(hand, 1001);
         hand->release();
     }
+    // Parked, not hidden: the water entry's blink starts from a visible hand.
+    if (zv::Sprite* hand = hintHand()) hand->setVisible(true);
     setPhase(kCarrots);
     cutter_->scheduleFrute_Positon(Frame::kFirstCarrot);
 }

@@ -220,7 +220,11 @@ void Candy_View_2::stickEntry() {
     using K = Stick;
     n_.grillBowl->runAction(slideIn(K::kBowlWait, K::kBowlSlide, K::kGrillBowlAway));
     n_.grillBowlRim->runAction(slideIn(K::kBowlWait, K::kBowlSlide, K::kGrillBowlAway));
-    const zv::Vec2 down(K::kPanelX * sx() - GameLayerPositionX, K::kPanelY * sy());
+    zv::Vec2 down(K::kPanelX * sx() - GameLayerPositionX, K::kPanelY * sy());
+    // The wide panel is wider than 640: moved right by the difference so its
+    // left edge, and stick 1, stay on the screen (as the flavour panel does).
+    const float extra = sticks_.panel()->getContentSize().width - 640.f;
+    if (extra > 0.f) down.x += extra * 0.5f * sx();
     sticks_.panel()->runAction(
         zv::Sequence::create(zv::DelayTime::create(K::kPanelWait), zv::Place::create(down), nullptr));
     sticks_.runOpeningScroll(0.f, K::kOpeningScroll);
