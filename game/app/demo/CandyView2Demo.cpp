@@ -1,6 +1,7 @@
 #include <string>
 
 #include "game/app/demo/DemoScript.h"
+#include "game/app/demo/KitchenDemoPoints.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void sweep(DemoScript& demo, const zv::Vec2& from, const zv::Vec2& a, const zv::
 // juice, three squeezes of the lemon, sugar, stirring, and stick 2. The scene
 // is a few seconds old when the segment starts, so the knife is armed.
 void demoCandyView2(DemoScript& demo) {
-    auto g = [&demo](double x, double y) { return demo.game(x, y); };
+    auto g = [&demo](double x, double y) { return kitchen_demo::seen(demo, x, y); };
     const zv::Vec2 knife1 = g(292, 679), knife2 = g(400, 685);
     auto cut = [&](const zv::Vec2& knife) { demo.drag(knife, knife - zv::Vec2(0, 40), 0.2); };
     demo.wait(0.2).shot("kitchen-carrot");
