@@ -65,4 +65,16 @@ TEST_F(DragRectTest, ALetGoGlidesBackOverItsSnapTime) {
     EXPECT_EQ(lid->getPosition(), rest);
 }
 
+TEST_F(DragRectTest, TakenAgainWhileItGlidesBackItStaysUnderTheFinger) {
+    ASSERT_TRUE(drag.begin(kLid, rest));
+    drag.move(zv::Vec2(100, 100));
+    drag.end();
+    mark();
+    at(0.2);
+    ASSERT_TRUE(drag.begin(kLid, lid->getPosition()));
+    drag.move(zv::Vec2(150, 150));
+    at(0.4);
+    EXPECT_EQ(lid->getPosition(), zv::Vec2(150, 150));
+}
+
 }  // namespace

@@ -7,6 +7,9 @@ namespace mech {
 
 namespace {
 
+// The tag of a snap back's glide, so a new drag can stop it.
+constexpr int kSnapBackTag = 0x5A4B;
+
 // The drop test of a held draggable at `p`, in the node's parent space.
 bool dropped(const Draggable& item, const zv::Vec2& p) {
     if (item.dropRect.size.width <= 0) return item.target && layout::dropHit(p, item.target->point());
@@ -70,6 +73,7 @@ bool DragControl::move(const zv::Vec2& point) {
     Draggable* item = held();
     if (!item || !item->node) return false;
     const zv::Vec2 p = toParent(item->node, point);
+    item->node->stopActionByTag(kSnapBackTag);  // taken again while it glided back
     item->node->setPosition(p);
     for (zv::Node* f : item->followers)
         if (f) f->setPosition(toParent(f, point));
@@ -86,7 +90,9 @@ bool DragControl::end() {
     const zv::Vec2 rest = item->rest.point();
     if (item->node) {
         if (item->snapTime > 0) {
-            item->node->runAction(zv::MoveTo::create(item->snapTime, rest));
+            zv::Action* glide = zv::MoveTo::create(item->snapTime, rest);
+            glide->setTag(kSnapBackTag);
+            item->node->runAction(glide);
         } else {
             item->node->setPosition(rest);
         }

@@ -272,7 +272,6 @@ bool Candy_View_2::buildNodes() {
     loopFrames(n_.orangeStream, "orange_box_%d.png", 3);
     loopFrames(n_.chocolateLayer, "last_layer_%d.png", 3);
     loopFrames(n_.bowlStream, "grill_layer_%d.png", 2);
-    n_.cutLine->runAction(zv::RepeatForever::create(zv::Blink::create(1.f, 1)));
 
     buildCutter();
     drags_ = std::make_unique<mech::DragControl>(Drag_Type, n_.game);
