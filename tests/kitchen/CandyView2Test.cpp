@@ -322,6 +322,8 @@ TEST_F(Kt, TheLemonTakesThreeSqueezesOneAtATime) {
     dragNode(k->nodes().orangeJuice, zv::Vec2(330, 370));
     wait(4.6);
     EXPECT_EQ(k->nodes().orangeLayer->getOpacity(), 255);
+    tapAt(zv::Vec2(322, 574));  // where the lemon will lie: it is still on its saucer
+    EXPECT_EQ(k->Squeeze_Count, 0);
     dragNode(k->nodes().lemonPanel, zv::Vec2(330, 370));
     EXPECT_EQ(k->nodes().lemon->getTag(), 10);
     wait(0.6);
