@@ -28,7 +28,9 @@ zvbench::Game& game() {
     config.drawEveryFrame = true;
     return zvbench::startedGame("zv-kitchen-bench", config);
 }
-zv::HeadlessHost& host() { return game().host; }
+zv::HeadlessHost& host() {
+    return game().host;
+}
 
 template <class T>
 T* open(const char* name) {
@@ -46,9 +48,11 @@ zv::Vec2 centreOf(const zv::Node* node) {
 
 // Plays the kitchen the way its scenario tests do, up to where a benchmark starts.
 class Kitchen {
-public:
+  public:
     explicit Kitchen(Candy_View_2* k) : k_(k) {}
-    zv::Vec2 world(float x, float y) const { return k_->nodes().game->convertToWorldSpace(zv::Vec2(x, y)); }
+    zv::Vec2 world(float x, float y) const {
+        return k_->nodes().game->convertToWorldSpace(zv::Vec2(x, y));
+    }
     void tap(const zv::Node* n) { host().tap(centreOf(n).x, centreOf(n).y); }
     void drag(const zv::Node* n, float x, float y) {
         const zv::Vec2 a = centreOf(n), b = world(x, y);
@@ -136,7 +140,7 @@ public:
         host().advance(1);
     }
 
-private:
+  private:
     Candy_View_2* k_;
 };
 
@@ -171,7 +175,10 @@ void BM_ClockFrame(benchmark::State& state) {
     drawCalls(state);
 }
 // The clock runs 6.5 s: 300 frames stay inside it.
-BENCHMARK(BM_ClockFrame)->Name("frame/Candy_View_2 clock")->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_ClockFrame)
+    ->Name("frame/Candy_View_2 clock")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 
 void BM_BlendingFrame(benchmark::State& state) {
     if (!ready(state)) return;
@@ -185,7 +192,10 @@ void BM_BlendingFrame(benchmark::State& state) {
     drawCalls(state);
     play.up(300, 470);
 }
-BENCHMARK(BM_BlendingFrame)->Name("frame/Candy_View_2 blending")->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_BlendingFrame)
+    ->Name("frame/Candy_View_2 blending")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400);
 
 void BM_PressingFrame(benchmark::State& state) {
     if (!ready(state)) return;
@@ -194,7 +204,10 @@ void BM_PressingFrame(benchmark::State& state) {
     drawCalls(state);
 }
 // A pass lasts 6.5 s: 240 frames see the drops of two presses.
-BENCHMARK(BM_PressingFrame)->Name("frame/Candy_View_2 pressing")->Unit(benchmark::kMicrosecond)->Iterations(240);
+BENCHMARK(BM_PressingFrame)
+    ->Name("frame/Candy_View_2 pressing")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(240);
 
 void BM_StirringFrame(benchmark::State& state) {
     if (!ready(state)) return;
@@ -209,7 +222,10 @@ void BM_StirringFrame(benchmark::State& state) {
     play.up(380, 450);
 }
 // Stirring ends after 251 moves over the bowl.
-BENCHMARK(BM_StirringFrame)->Name("frame/Candy_View_2 stirring")->Unit(benchmark::kMicrosecond)->Iterations(240);
+BENCHMARK(BM_StirringFrame)
+    ->Name("frame/Candy_View_2 stirring")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(240);
 
 void BM_FreezingFrame(benchmark::State& state) {
     if (!ready(state)) return;
@@ -224,6 +240,9 @@ void BM_FreezingFrame(benchmark::State& state) {
     for (auto _ : state) host().advance(1);
     drawCalls(state);
 }
-BENCHMARK(BM_FreezingFrame)->Name("frame/Candy_View_2_1 freezing")->Unit(benchmark::kMicrosecond)->Iterations(180);
+BENCHMARK(BM_FreezingFrame)
+    ->Name("frame/Candy_View_2_1 freezing")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(180);
 
 }  // namespace

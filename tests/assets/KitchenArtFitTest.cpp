@@ -35,7 +35,9 @@ Picture load(const std::string& name) {
     return p;
 }
 
-std::string numbered(const std::string& stem, int n) { return stem + std::to_string(n) + ".png"; }
+std::string numbered(const std::string& stem, int n) {
+    return stem + std::to_string(n) + ".png";
+}
 
 // Places `child` centred at (px, py) in `parent` and counts the child's solid
 // pixels that fall where the parent is fully transparent.
@@ -73,8 +75,10 @@ TEST(KitchenArtFit, CarrotPiecesMeetAtTheCutsOnOneAxis) {
     for (auto& p : piece) ASSERT_TRUE(p);
     for (int i = 0; i < 2; ++i) {
         const Picture &left = piece[i], &right = piece[i + 1];
-        double leftEdge = kCutPoint[i].x + left.w / 2.0, rightEdge = kCutPoint[i + 1].x - right.w / 2.0;
-        EXPECT_NEAR(leftEdge, rightEdge, 1) << "pieces " << i + 1 << " and " << i + 2 << " leave a gap or overlap";
+        double leftEdge = kCutPoint[i].x + left.w / 2.0,
+               rightEdge = kCutPoint[i + 1].x - right.w / 2.0;
+        EXPECT_NEAR(leftEdge, rightEdge, 1)
+            << "pieces " << i + 1 << " and " << i + 2 << " leave a gap or overlap";
         // The body's top and bottom on both sides of the cut, in screen units.
         auto l = solidSpan(left, left.w - 1), r = solidSpan(right, 0);
         ASSERT_GE(l.first, 0);
@@ -111,7 +115,8 @@ TEST(KitchenArtFit, BowlContentsStayInsideTheirBowls) {
         Picture bowl = load(c.bowl), child = load(c.child);
         ASSERT_TRUE(bowl && child);
         // Allow the odd anti-aliased pixel where an edge meets the bowl's outline.
-        EXPECT_LE(solidPixelsOutside(bowl, child, c.at.x, c.at.y), 12) << c.child << " spills out of " << c.bowl;
+        EXPECT_LE(solidPixelsOutside(bowl, child, c.at.x, c.at.y), 12)
+            << c.child << " spills out of " << c.bowl;
     }
 }
 
@@ -138,7 +143,8 @@ TEST(KitchenArtFit, FrontPartsMatchTheirBacks) {
     // The blender's shaft runs into its blade guard at (70, 32).
     Picture blender = load("blender_1.png"), blade = load("Blander_Down_Part.png");
     ASSERT_TRUE(blender && blade);
-    EXPECT_GT(blender.alpha(70, 32 + blade.h / 2 - 4), 128) << "the shaft stops above the blade guard";
+    EXPECT_GT(blender.alpha(70, 32 + blade.h / 2 - 4), 128)
+        << "the shaft stops above the blade guard";
 }
 
 TEST(KitchenArtFit, EachIceShapeFillsItsMoldAndFreezesInPlace) {
@@ -148,7 +154,8 @@ TEST(KitchenArtFit, EachIceShapeFillsItsMoldAndFreezesInPlace) {
     constexpr Point kStickCentre[5] = {{}, {90, 238}, {100, 238}, {110, 238}, {100, 228}};
     for (int n = 1; n <= 4; ++n) {
         Picture stick = load(numbered("Stick_", n)), mold = load(numbered("Stick_up_", n));
-        Picture fill = load(numbered("Ice_Shape_", n)), frozen = load(numbered("Ice_Shape_Change_", n));
+        Picture fill = load(numbered("Ice_Shape_", n)),
+                frozen = load(numbered("Ice_Shape_Change_", n));
         ASSERT_TRUE(stick && mold && fill && frozen);
         EXPECT_NEAR(stick.w / 2.0, kStickCentre[n].x, 0.5) << "stick " << n;
         EXPECT_NEAR(stick.h / 2.0, kStickCentre[n].y, 0.5) << "stick " << n;
@@ -159,14 +166,17 @@ TEST(KitchenArtFit, EachIceShapeFillsItsMoldAndFreezesInPlace) {
         EXPECT_EQ(solidPixelsOutside(mold, fill, kShapeOffset[n].x, kShapeOffset[n].y), 0)
             << "juice " << n << " spills out of its mold";
         // The frozen candy covers where the juice was, so the swap does not jump.
-        int ox = static_cast<int>(kShapeOffset[n].x - fill.w / 2.0), oy = static_cast<int>(kShapeOffset[n].y - fill.h / 2.0);
+        int ox = static_cast<int>(kShapeOffset[n].x - fill.w / 2.0),
+            oy = static_cast<int>(kShapeOffset[n].y - fill.h / 2.0);
         int bare = 0;
         for (int y = 0; y < fill.h; ++y)
             for (int x = 0; x < fill.w; ++x)
                 if (fill.alpha(x, y) > 128 && frozen.alpha(ox + x, oy + y) < 128) ++bare;
         EXPECT_EQ(bare, 0) << "frozen shape " << n << " does not cover its juice";
         // The stick reaches into the shape, or the candy would float off it.
-        EXPECT_GT(stick.alpha(static_cast<int>(kShapeOffset[n].x), static_cast<int>(kShapeOffset[n].y - fill.h / 2.0 + 20)), 128)
+        EXPECT_GT(stick.alpha(static_cast<int>(kShapeOffset[n].x),
+                              static_cast<int>(kShapeOffset[n].y - fill.h / 2.0 + 20)),
+                  128)
             << "stick " << n << " does not reach its shape";
     }
 }

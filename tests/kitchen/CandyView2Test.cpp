@@ -47,7 +47,6 @@ TEST_F(Kt, PlayedThroughEveryPhaseCodeInOrderAndLeavesForTheIceShape) {
     EXPECT_EQ(ice->shape(), 2);
 }
 
-
 // --- carrot cutting ------------------------------------------------------------------
 
 TEST_F(Kt, TheFirstCarrotSlidesInAndTheKnifeRestsBesideTheCutLine) {
@@ -80,8 +79,9 @@ TEST_F(Kt, OnlyATravelOfMoreThanTenPointsDownFromWhereTheTouchBeganCuts) {
         bool cuts;
     };
     const Case cases[] = {
-        {"up", {0, 60}, false},        {"sideways", {80, 0}, false}, {"ten down", {0, -10}, false},
-        {"down and up", {0, 5}, false}, {"eleven down", {0, -11}, true},
+        {"up", {0, 60}, false},          {"sideways", {80, 0}, false},
+        {"ten down", {0, -10}, false},   {"down and up", {0, 5}, false},
+        {"eleven down", {0, -11}, true},
     };
     for (const Case& c : cases) {
         dragGame(knife, knife + c.by, 0.2);
@@ -293,7 +293,8 @@ TEST_F(Kt, ThreePassesOfThePressFillTheBowlTo95AndBringTheOrangeJuice) {
         at(p, 6.55);
         if (pass < 3) {
             EXPECT_NEAR(k->nodes().grill->getPositionX(), 523, 0.01);
-            EXPECT_NEAR(k->nodes().griddle->getPositionX(), 323, 0.01);  // the sieve stays for the next pass
+            EXPECT_NEAR(k->nodes().griddle->getPositionX(), 323,
+                        0.01);  // the sieve stays for the next pass
             at(p, 7.05);
             EXPECT_TRUE(h_.inputOn());
         }
@@ -407,9 +408,12 @@ using namespace kitchentest;
 // Every step on three screen shapes: the game layer is offset on the tall
 // phone and the tablet, so every touch must still find its target. With
 // ZV_KITCHEN_SHOTS set it leaves a picture of each step there.
-class KitchenOnScreens : public KitchenTest, public ::testing::WithParamInterface<std::pair<int, int>> {
-protected:
-    void SetUp() override { launch(GetParam().first, GetParam().second, std::getenv("ZV_KITCHEN_SHOTS") != nullptr); }
+class KitchenOnScreens : public KitchenTest,
+                         public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    void SetUp() override {
+        launch(GetParam().first, GetParam().second, std::getenv("ZV_KITCHEN_SHOTS") != nullptr);
+    }
 };
 
 TEST_P(KitchenOnScreens, EveryStepFindsItsTargetAndTheIceShapeFreezes) {
@@ -449,9 +453,11 @@ TEST_P(KitchenOnScreens, EveryStepFindsItsTargetAndTheIceShapeFreezes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KitchenOnScreens,
-                         ::testing::Values(std::pair{640, 1136}, std::pair{1536, 2048}, std::pair{1080, 2340}),
+                         ::testing::Values(std::pair{640, 1136}, std::pair{1536, 2048},
+                                           std::pair{1080, 2340}),
                          [](const auto& p) {
-                             return std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
+                             return std::to_string(p.param.first) + "x" +
+                                    std::to_string(p.param.second);
                          });
 
 }  // namespace

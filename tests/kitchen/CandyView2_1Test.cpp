@@ -18,7 +18,7 @@ using scenetest::centreOf;
 using scenetest::SceneHarness;
 
 class IceShapeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { open(2); }
 
     void open(int shape) {
@@ -149,7 +149,8 @@ TEST_F(IceShapeTest, EachShapeUsesItsOwnMoldOffsetAndABadShapeShowsTheFirst) {
         EXPECT_EQ(s->shape(), shape);
         EXPECT_NEAR(s->iceShape()->getPositionX(), offset[shape].x, 0.01) << shape;
         EXPECT_NEAR(s->iceShape()->getPositionY(), offset[shape].y, 0.01) << shape;
-        EXPECT_EQ(s->iceShape()->getSprite()->getPictureName(), "Ice_Shape_" + std::to_string(shape) + ".png");
+        EXPECT_EQ(s->iceShape()->getSprite()->getPictureName(),
+                  "Ice_Shape_" + std::to_string(shape) + ".png");
     }
     for (int bad : {0, 5, -3}) {
         open(bad);

@@ -26,7 +26,7 @@ using scenetest::SceneHarness;
 inline constexpr const char* kNoAds = "admob=none,unity=none,applovin=none,startapp=none";
 
 class KitchenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { launch(640, 1136); }
 
     // `draw` renders frames, for the pictures of shot().
@@ -57,7 +57,9 @@ protected:
     double now() const { return h_.now(); }
 
     // --- touches, in game layer points ----------------------------------------------
-    zv::Vec2 world(const zv::Vec2& game) const { return k->nodes().game->convertToWorldSpace(game); }
+    zv::Vec2 world(const zv::Vec2& game) const {
+        return k->nodes().game->convertToWorldSpace(game);
+    }
     void tapAt(const zv::Vec2& game) { h_.tap(world(game)); }
     void tapNode(const zv::Node* node) { h_.tap(centreOf(node)); }
     void tapNext() { h_.tap(centreOf(k->nextButton())); }
@@ -225,7 +227,8 @@ protected:
         const char* dir = std::getenv("ZV_KITCHEN_SHOTS");
         if (!dir || !*dir || !h_.host().isDrawing()) return;
         std::string error;
-        EXPECT_TRUE(h_.host().shot(std::string(dir) + "/" + device_ + "_" + name + ".png", error)) << error;
+        EXPECT_TRUE(h_.host().shot(std::string(dir) + "/" + device_ + "_" + name + ".png", error))
+            << error;
     }
 
     SceneHarness h_;

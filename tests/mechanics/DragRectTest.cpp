@@ -13,7 +13,7 @@ namespace {
 constexpr int kLid = 1;
 
 class DragRectTest : public mechtest::MechTest {
-protected:
+  protected:
     void SetUp() override {
         MechTest::SetUp();
         open([this](mechtest::FixtureLayer& l) {
@@ -22,8 +22,13 @@ protected:
             l.addChild(lid);
         });
         drag = mech::DragControl(layer->Drag_Type, layer);
-        drag.add({.type = kLid, .node = lid, .rest = layout::Raw(rest.x, rest.y), .needsOpacityFlag = false,
-                  .onDrop = [this] { ++drops; }, .dropRect = zv::Rect(350, 442, 100, 100), .snapTime = 0.5f});
+        drag.add({.type = kLid,
+                  .node = lid,
+                  .rest = layout::Raw(rest.x, rest.y),
+                  .needsOpacityFlag = false,
+                  .onDrop = [this] { ++drops; },
+                  .dropRect = zv::Rect(350, 442, 100, 100),
+                  .snapTime = 0.5f});
     }
 
     const zv::Vec2 rest{528, 621};
@@ -37,8 +42,9 @@ TEST_F(DragRectTest, TheSquareAtTheTouchMustOverlapTheRectangle) {
         zv::Vec2 touch;
         bool drops;
     };
-    // The 50 × 50 square from the touch reaches 50 right and up: (300, 392) just touches the corner.
-    const Case cases[] = {{{400, 490}, true}, {{300, 392}, true}, {{299, 490}, false},
+    // The 50 × 50 square from the touch reaches 50 right and up: (300, 392) just touches the
+    // corner.
+    const Case cases[] = {{{400, 490}, true},  {{300, 392}, true}, {{299, 490}, false},
                           {{451, 490}, false}, {{400, 541}, true}, {{400, 543}, false}};
     for (const Case& c : cases) {
         drops = 0;

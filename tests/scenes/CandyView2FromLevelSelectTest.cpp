@@ -30,10 +30,10 @@ struct Box {
 };
 
 class Player {
-public:
+  public:
     bool start(const std::string& device, const std::string& dataDir) {
-        return child_.start({zvtest::gameBinary(), "--headless", "--device", device, "--data-dir", dataDir,
-                             "--date", "2024-03-05", "--seed", "1", "--script", "-"},
+        return child_.start({zvtest::gameBinary(), "--headless", "--device", device, "--data-dir",
+                             dataDir, "--date", "2024-03-05", "--seed", "1", "--script", "-"},
                             {"ASAN_OPTIONS=detect_leaks=0"});
     }
     void send(const std::string& line) { child_.write(line + "\n"); }
@@ -91,8 +91,9 @@ public:
     const json& state() const { return state_; }
     const std::string& errors() const { return child_.errSoFar(); }
 
-private:
-    static void collect(const json& node, const std::string& picture, std::vector<const json*>& out) {
+  private:
+    static void collect(const json& node, const std::string& picture,
+                        std::vector<const json*>& out) {
         if (node.contains("picture") && node["picture"] == picture) out.push_back(&node);
         if (node.contains("children"))
             for (const auto& child : node["children"]) collect(child, picture, out);
@@ -106,7 +107,8 @@ class RecipeTwo : public ::testing::TestWithParam<const char*> {};
 TEST_P(RecipeTwo, FromTheLevelSelectThroughTheKitchenAndTheIceShape) {
     const std::string device = GetParam();
     zvtest::TempDir data("kitchen");
-    const std::filesystem::path shots = std::filesystem::path(ZV_BINARY_DIR) / "scene-shots" / "kitchen";
+    const std::filesystem::path shots =
+        std::filesystem::path(ZV_BINARY_DIR) / "scene-shots" / "kitchen";
     std::filesystem::create_directories(shots);
     int shotNo = 0;
     Player p;
@@ -248,7 +250,8 @@ TEST_P(RecipeTwo, FromTheLevelSelectThroughTheKitchenAndTheIceShape) {
 
     // Stirring with the spoon until the chocolate is in.
     s = p.dump();
-    p.sweep(p.box("Choko_Spoon.png").at(0.5, 0.5), grillBowl.at(0.748, 1.047), grillBowl.at(0.783, 1.1), 260);
+    p.sweep(p.box("Choko_Spoon.png").at(0.5, 0.5), grillBowl.at(0.748, 1.047),
+            grillBowl.at(0.783, 1.1), 260);
     s = p.dump();
     EXPECT_EQ(phase(), 60);
     shot("stirred");
@@ -287,8 +290,9 @@ TEST_P(RecipeTwo, FromTheLevelSelectThroughTheKitchenAndTheIceShape) {
     p.wait(2.2);
     s = p.dump();
     // The chocolate scene (or, while it is not built, its stand-in).
-    const bool chocolate = s["scene"] == "Coco_Layer" ||
-                           (s["scene"] == "RecipeStandIn" && zvtest::findNode(s["nodes"], "name", "Coco_Layer"));
+    const bool chocolate =
+        s["scene"] == "Coco_Layer" ||
+        (s["scene"] == "RecipeStandIn" && zvtest::findNode(s["nodes"], "name", "Coco_Layer"));
     EXPECT_TRUE(chocolate) << s["scene"];
 
     zvtest::RunResult end = p.finish();

@@ -54,8 +54,10 @@ void demoCandyView2(DemoScript& demo) {
     demo.wait(2.6);
     for (int pass = 1; pass <= 3; ++pass) {
         demo.drag(g(523, 699), g(340, 530), 0.3);
-        if (pass == 1) demo.wait(1.3).shot("kitchen-pressing").wait(5.8);
-        else demo.wait(pass < 3 ? 7.1 : 8.6);
+        if (pass == 1)
+            demo.wait(1.3).shot("kitchen-pressing").wait(5.8);
+        else
+            demo.wait(pass < 3 ? 7.1 : 8.6);
     }
 
     demo.drag(g(515, 723), g(330, 370), 0.3).wait(2.0).shot("kitchen-orange-juice");
@@ -67,8 +69,11 @@ void demoCandyView2(DemoScript& demo) {
     sweep(demo, g(360, 600), g(380, 450), g(390, 460), 260, "kitchen-stirring");
     demo.shot("kitchen-stirred");
 
-    // The stick panel's left edge stands on the screen's; stick 2 follows stick 1 (180 wide) and a 40 gap.
+    // The stick panel's left edge stands on the screen's; stick 2 follows stick 1 (180 wide) and a
+    // 40 gap.
     demo.tapNext().wait(3.6).shot("kitchen-sticks");
-    demo.tap(zv::Vec2(float(50.0 * demo.rx() + 220.0), g(0, 640).y)).wait(0.7).shot("kitchen-stick-chosen");
+    demo.tap(zv::Vec2(float(50.0 * demo.rx() + 220.0), g(0, 640).y))
+        .wait(0.7)
+        .shot("kitchen-stick-chosen");
     demo.wait(0.9).tapNext().wait(1.0);
 }

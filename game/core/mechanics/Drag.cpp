@@ -12,11 +12,13 @@ constexpr int kSnapBackTag = 0x5A4B;
 
 // The drop test of a held draggable at `p`, in the node's parent space.
 bool dropped(const Draggable& item, const zv::Vec2& p) {
-    if (item.dropRect.size.width <= 0) return item.target && layout::dropHit(p, item.target->point());
+    if (item.dropRect.size.width <= 0)
+        return item.target && layout::dropHit(p, item.target->point());
     const float sx = layout::sx(), sy = layout::sy();
     const zv::Rect square(p, zv::Size(layout::kDropBox * sx, layout::kDropBox * sy));
     const zv::Rect& r = item.dropRect;
-    return square.intersectsRect(zv::Rect(r.origin.x * sx, r.origin.y * sy, r.size.width * sx, r.size.height * sy));
+    return square.intersectsRect(
+        zv::Rect(r.origin.x * sx, r.origin.y * sy, r.size.width * sx, r.size.height * sy));
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 #include "game/core/mechanics/FruitCut.h"
 #include "game/core/mechanics/Layout.h"
 #include "game/core/mechanics/NodeTable.h"
-#include "game/core/mechanics/Progress.h"
 #include "game/core/mechanics/Pictures.h"
+#include "game/core/mechanics/Progress.h"
 #include "game/scenes/SceneTable.h"
 
 using namespace kitchen_layout;
@@ -37,6 +37,7 @@ namespace {
 // background, game layer, completion particle, settings panel, Next button and
 // hint hand are the frame's). Particles, the clock and the stick panel are
 // made in buildNodes() after the row they follow.
+// clang-format off
 constexpr mech::NodeRow kKitchenRows[] = {
     {.role = "cutLine", .picture = "cut_line.png", .at = Parked(), .z = 10},
     {.role = "knife", .picture = "knife.png", .at = Parked(), .z = 10},
@@ -107,6 +108,7 @@ constexpr ItemPanelLayout kStickPanel{
     "Stick_%d.png", 4,
     /*firstX*/ 50, /*gap*/ 40, /*itemY*/ 160, /*itemScale*/ 0.6f, /*contentTrim*/ 50,
 };
+// clang-format on
 
 // Where a role stands in the table, for splitting it around the nodes made in code.
 constexpr size_t rowIndex(std::string_view role) {
@@ -130,7 +132,9 @@ Candy_View_2::Candy_View_2(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
 
 Candy_View_2::~Candy_View_2() = default;
 
-bool Candy_View_2::buildScene() { return buildNodes(); }
+bool Candy_View_2::buildScene() {
+    return buildNodes();
+}
 
 bool Candy_View_2::buildNodes() {
     using namespace kitchen_layout;
@@ -140,7 +144,8 @@ bool Candy_View_2::buildNodes() {
     // place in the drawing order.
     constexpr std::span<const mech::NodeRow> rows(kKitchenRows);
     constexpr size_t kBeforeSteam = rowIndex("grillBowl"), kBeforeBowlStream = rowIndex("grill"),
-                     kBeforeSugarParticle = rowIndex("lemon"), kBeforeStickPanel = rowIndex("chosenStick");
+                     kBeforeSugarParticle = rowIndex("lemon"),
+                     kBeforeStickPanel = rowIndex("chosenStick");
     mech::NodeSet set = mech::buildNodes(n_.game, rows.subspan(0, kBeforeSteam));
 
     n_.kettleSteam = makeStoppedParticle("smoke1.plist");
@@ -149,23 +154,27 @@ bool Candy_View_2::buildNodes() {
     n_.clockFace = zv::Sprite::create("Clock.png");
     n_.hourHand = zv::Sprite::create("Clock_Small.png");
     n_.minuteHand = zv::Sprite::create("Clock_Big.png");
-    if (!n_.kettleSteam || !n_.bowlSteam || !n_.clockOverlay || !n_.clockFace || !n_.hourHand || !n_.minuteHand)
+    if (!n_.kettleSteam || !n_.bowlSteam || !n_.clockOverlay || !n_.clockFace || !n_.hourHand ||
+        !n_.minuteHand)
         return false;
 
-    mech::NodeSet more = mech::buildNodes(n_.game, rows.subspan(kBeforeSteam, kBeforeBowlStream - kBeforeSteam));
+    mech::NodeSet more =
+        mech::buildNodes(n_.game, rows.subspan(kBeforeSteam, kBeforeBowlStream - kBeforeSteam));
     n_.bowlStream = static_cast<zv::Sprite*>(mech::makeNode(kBowlStreamRow));
     set.sprite("juiceBowl")->addChild(n_.bowlStream, 0);
-    mech::NodeSet tools =
-        mech::buildNodes(n_.game, rows.subspan(kBeforeBowlStream, kBeforeSugarParticle - kBeforeBowlStream));
+    mech::NodeSet tools = mech::buildNodes(
+        n_.game, rows.subspan(kBeforeBowlStream, kBeforeSugarParticle - kBeforeBowlStream));
     n_.sugarParticle = makeStoppedParticle("pourSalt.plist");
     if (!n_.sugarParticle) return false;
     n_.sugarParticle->setPosition(S(374, 487));
     n_.sugarParticle->setRotation(40);
     n_.game->addChild(n_.sugarParticle, 0);
 
-    mech::NodeSet late =
-        mech::buildNodes(n_.game, rows.subspan(kBeforeSugarParticle, kBeforeStickPanel - kBeforeSugarParticle));
-    sticks_ = ItemPanel::build(kStickPanel, n_.game, zv::Vec2(320 * layout::sx() - GameLayerPositionX, 1500 * layout::sy()));
+    mech::NodeSet late = mech::buildNodes(
+        n_.game, rows.subspan(kBeforeSugarParticle, kBeforeStickPanel - kBeforeSugarParticle));
+    sticks_ =
+        ItemPanel::build(kStickPanel, n_.game,
+                         zv::Vec2(320 * layout::sx() - GameLayerPositionX, 1500 * layout::sy()));
     if (!sticks_.isBuilt()) return false;
     // Each stick carries its mold on top, drawn over it at its point.
     for (int i = 1; i <= sticks_.itemCount(); ++i) {
@@ -305,7 +314,9 @@ zv::Vec2 Candy_View_2::toLayer(const zv::Vec2& game) const {
     return n_.game == this ? game : n_.game->getPosition() + game;
 }
 
-int Candy_View_2::phase() const { return nextButton() ? nextButton()->getTag() : 0; }
+int Candy_View_2::phase() const {
+    return nextButton() ? nextButton()->getTag() : 0;
+}
 
 void Candy_View_2::setPhase(int code) {
     if (nextButton()) nextButton()->setTag(code);
@@ -329,10 +340,18 @@ void Candy_View_2::sparkle() {
     zv::AudioEngine::getInstance()->playEffect("particle_sparkle.mp3");
 }
 
-zv::Sprite* Candy_View_2::carrotPiece(int i) const { return cutter_ ? cutter_->slice(i) : nullptr; }
-int Candy_View_2::Cut_No() const { return cutter_ ? cutter_->Cut_No : 0; }
-int Candy_View_2::Carrot_No() const { return cutter_ ? cutter_->Cut_Pass : 0; }
-int Candy_View_2::stirMoves() const { return stir_ ? stir_->moves() : 0; }
+zv::Sprite* Candy_View_2::carrotPiece(int i) const {
+    return cutter_ ? cutter_->slice(i) : nullptr;
+}
+int Candy_View_2::Cut_No() const {
+    return cutter_ ? cutter_->Cut_No : 0;
+}
+int Candy_View_2::Carrot_No() const {
+    return cutter_ ? cutter_->Cut_Pass : 0;
+}
+int Candy_View_2::stirMoves() const {
+    return stir_ ? stir_->moves() : 0;
+}
 
 // --- hint hand -------------------------------------------------------------------
 
@@ -341,13 +360,12 @@ void Candy_View_2::handLoop(const zv::Vec2& a, const zv::Vec2& b, float wait, bo
     if (!hand) return;
     hand->stopAllActions();
     if (show) hand->setVisible(true);
-    hand->runAction(zv::Sequence::create(
-        zv::DelayTime::create(wait),
-        zv::CallFunc::create([hand, a, b] {
-            hand->runAction(zv::RepeatForever::create(
-                zv::Sequence::create(zv::Place::create(a), zv::MoveTo::create(1.f, b), nullptr)));
-        }),
-        nullptr));
+    hand->runAction(
+        zv::Sequence::create(zv::DelayTime::create(wait), zv::CallFunc::create([hand, a, b] {
+                                 hand->runAction(zv::RepeatForever::create(zv::Sequence::create(
+                                     zv::Place::create(a), zv::MoveTo::create(1.f, b), nullptr)));
+                             }),
+                             nullptr));
 }
 
 void Candy_View_2::handBlink(const zv::Vec2& a, float wait) {
@@ -355,8 +373,9 @@ void Candy_View_2::handBlink(const zv::Vec2& a, float wait) {
     if (!hand) return;
     hand->stopAllActions();
     hand->runAction(zv::Sequence::create(
-        zv::DelayTime::create(wait), zv::Place::create(a),
-        zv::CallFunc::create([hand] { hand->runAction(zv::RepeatForever::create(zv::Blink::create(1.f, 1))); }),
+        zv::DelayTime::create(wait), zv::Place::create(a), zv::CallFunc::create([hand] {
+            hand->runAction(zv::RepeatForever::create(zv::Blink::create(1.f, 1)));
+        }),
         nullptr));
 }
 
@@ -372,26 +391,28 @@ void Candy_View_2::stopHand() {
 void Candy_View_2::touchBegan(const TouchPoint& t) {
     const zv::Vec2& g = t.game;
     // The rows of the dispatch table, first match only.
-    if (cutter_->touchBegan(t.layer)) return;                                    // 1 knife
-    if (nextButtonHit(t.layer)) return pressNext();                              // 2 Next
+    if (cutter_->touchBegan(t.layer)) return;        // 1 knife
+    if (nextButtonHit(t.layer)) return pressNext();  // 2 Next
     // 3: the tub's tap, where the tub stands in the game layer (the scene
     // layer's rectangle misses the tap wherever the game layer is offset), and
     // only once the tub is there: before the water entry the kettle is still
     // off screen and the tub hidden.
     if (kTubTap.containsPoint(g) && phase() == kWater && n_.tub->isVisible()) return fillKettle();
-    if (hits(n_.looseLid, g)) return startDrag(kLid);                            // 4
+    if (hits(n_.looseLid, g)) return startDrag(kLid);                                // 4
     if (hits(n_.kettle, g) && n_.kettle->getTag() == 10) return startDrag(kKettle);  // 5
     if (hits(n_.burnerButton, g) && n_.burnerButton->getTag() == 10) return boil();  // 6
     // 7: the blender, while a layer is still to fill (the panel leaves after).
-    if (hits(n_.blenderPanel, g) && Blend_Layer_No >= 1 && Blend_Layer_No <= 5) return startDrag(kBlender);
+    if (hits(n_.blenderPanel, g) && Blend_Layer_No >= 1 && Blend_Layer_No <= 5)
+        return startDrag(kBlender);
     if (hits(n_.juiceBowl, g) && n_.juiceBowl->getTag() == 10) return startDrag(kJuiceBowl);  // 8
-    if (hits(n_.grill, g)) return startDrag(kGrill);                             // 9
-    if (hits(n_.orangeJuice, g)) return startDrag(kOrangeJuice);                 // 10
-    if (hits(n_.lemonPanel, g)) return startDrag(kLemon);                        // 11
-    if (hits(n_.lemon, g) && n_.lemon->getTag() == 10 && n_.lemon->getOpacity() == 255 && Squeeze_Count != 4)
-        return squeeze();                                                        // 12
-    if (hits(n_.sugar, g)) return startDrag(kSugar);                             // 13
-    if (hits(n_.spoon, g)) return startDrag(kSpoon);                             // 14
+    if (hits(n_.grill, g)) return startDrag(kGrill);                                          // 9
+    if (hits(n_.orangeJuice, g)) return startDrag(kOrangeJuice);                              // 10
+    if (hits(n_.lemonPanel, g)) return startDrag(kLemon);                                     // 11
+    if (hits(n_.lemon, g) && n_.lemon->getTag() == 10 && n_.lemon->getOpacity() == 255 &&
+        Squeeze_Count != 4)
+        return squeeze();                             // 12
+    if (hits(n_.sugar, g)) return startDrag(kSugar);  // 13
+    if (hits(n_.spoon, g)) return startDrag(kSpoon);  // 14
 }
 
 void Candy_View_2::startDrag(int type) {
@@ -403,16 +424,25 @@ void Candy_View_2::startDrag(int type) {
 
 void Candy_View_2::touchMoved(const TouchPoint& t) {
     switch (Drag_Type) {
-        case kKnife: cutter_->touchMoved(t.layer); break;
-        case kBlender: moveBlender(t); break;
-        case kSpoon: stir(t); break;
+        case kKnife:
+            cutter_->touchMoved(t.layer);
+            break;
+        case kBlender:
+            moveBlender(t);
+            break;
+        case kSpoon:
+            stir(t);
+            break;
         case kLemon:
             // The drag begins on the panel, but the lemon is what follows the finger.
             n_.lemonPanel->setVisible(false);
             drags_->move(t.game);
             break;
-        case kNone: break;
-        default: drags_->move(t.game); break;
+        case kNone:
+            break;
+        default:
+            drags_->move(t.game);
+            break;
     }
 }
 
@@ -420,10 +450,17 @@ void Candy_View_2::touchEnded(const TouchPoint& t) {
     const int held = Drag_Type;
     switch (held) {
         case kNone:
-        case kKnife: break;  // a knife touch without a stroke stays armed
-        case kBlender: blenderLetGo(); break;
-        case kSpoon: spoonLetGo(); break;
-        default: drags_->end(); break;
+        case kKnife:
+            break;  // a knife touch without a stroke stays armed
+        case kBlender:
+            blenderLetGo();
+            break;
+        case kSpoon:
+            spoonLetGo();
+            break;
+        default:
+            drags_->end();
+            break;
     }
     if (held != kKnife) Drag_Type = kNone;
     if (held == kNone || held == kLid || held == kKettle || held == kKnife) chooseStick(t.layer);
@@ -434,14 +471,29 @@ void Candy_View_2::touchEnded(const TouchPoint& t) {
 void Candy_View_2::onNext(int code) {
     using namespace kitchen_layout;
     switch (code) {
-        case kWater: waterEntry(); break;
-        case kBoiling: burnerEntry(); break;
-        case kSoaking: pouringEntry(); break;
-        case kBlending: blenderEntry(); break;
-        case kStraining: strainingEntry(); break;
-        case kStick: stickEntry(); break;
-        case kLeaving: leaveAfter(Frame::kLeave); return;
-        default: return;
+        case kWater:
+            waterEntry();
+            break;
+        case kBoiling:
+            burnerEntry();
+            break;
+        case kSoaking:
+            pouringEntry();
+            break;
+        case kBlending:
+            blenderEntry();
+            break;
+        case kStraining:
+            strainingEntry();
+            break;
+        case kStick:
+            stickEntry();
+            break;
+        case kLeaving:
+            leaveAfter(Frame::kLeave);
+            return;
+        default:
+            return;
     }
     scheduleTouchOn(Frame::kEntryTouchOn);
 }

@@ -43,14 +43,14 @@ class RubProgress;
 
 // Phase codes (the Next button's tag).
 namespace kitchen_phase {
-inline constexpr int kCarrots = 0, kWater = 10, kBoiling = 20, kSoaking = 30, kBlending = 40, kStraining = 50,
-                     kStick = 60, kLeaving = 70;
+inline constexpr int kCarrots = 0, kWater = 10, kBoiling = 20, kSoaking = 30, kBlending = 40,
+                     kStraining = 50, kStick = 60, kLeaving = 70;
 }
 
 // What the current touch drags.
 namespace kitchen_drag {
-inline constexpr int kNone = 0, kLid = 1, kKettle = 2, kBlender = 3, kJuiceBowl = 4, kGrill = 5, kOrangeJuice = 6,
-                     kLemon = 7, kSugar = 8, kSpoon = 9, kKnife = 100;
+inline constexpr int kNone = 0, kLid = 1, kKettle = 2, kBlender = 3, kJuiceBowl = 4, kGrill = 5,
+                     kOrangeJuice = 6, kLemon = 7, kSugar = 8, kSpoon = 9, kKnife = 100;
 }
 
 // The kitchen's nodes, reached by role (the node table in Candy_View_2.cpp).
@@ -70,8 +70,8 @@ struct KitchenNodes {
     zv::Sprite *clockFace = nullptr, *hourHand = nullptr, *minuteHand = nullptr;
     zv::Sprite* grillBowl = nullptr;
     zv::ProgressTimer* grillFill = nullptr;
-    zv::Sprite *orangeLayer = nullptr, *lemonLayer = nullptr, *orangeStream = nullptr, *sugarHeap = nullptr,
-               *chocolateLayer = nullptr, *grillBowlRim = nullptr;
+    zv::Sprite *orangeLayer = nullptr, *lemonLayer = nullptr, *orangeStream = nullptr,
+               *sugarHeap = nullptr, *chocolateLayer = nullptr, *grillBowlRim = nullptr;
     zv::Sprite *griddle = nullptr, *griddleLayer = nullptr, *bowlStream = nullptr, *grill = nullptr;
     zv::Sprite *orangeJuice = nullptr, *lemonPanel = nullptr, *sugar = nullptr;
     zv::ParticleSystem* sugarParticle = nullptr;
@@ -80,9 +80,11 @@ struct KitchenNodes {
 };
 
 class Candy_View_2 : public RecipeSceneLayer {
-public:
+  public:
     // The scene table's factory; makeRecipeScene("Candy_View_2") makes one from its row.
-    static zv::Scene* createScene(const RecipeFrameRow& row) { return createRecipeScene<Candy_View_2>(row); }
+    static zv::Scene* createScene(const RecipeFrameRow& row) {
+        return createRecipeScene<Candy_View_2>(row);
+    }
     explicit Candy_View_2(const RecipeFrameRow& row);
     ~Candy_View_2() override;
 
@@ -116,7 +118,7 @@ public:
     // A game layer point in the scene layer.
     zv::Vec2 toLayer(const zv::Vec2& game) const;
 
-protected:
+  protected:
     bool buildScene() override;
     void startScene() override;
     zv::Vec2 completionParticlePosition() const override;
@@ -125,7 +127,7 @@ protected:
     void touchEnded(const TouchPoint& touch) override;
     void onNext(int code) override;
 
-private:
+  private:
     // Frame (Candy_View_2.cpp).
     bool buildNodes();
     void setPhase(int code);

@@ -24,6 +24,7 @@ namespace {
 // The scene's nodes in creation order (background, game layer, completion
 // particle, settings panel and Next button are the frame's). Pictures with
 // "%d" take the shape.
+// clang-format off
 constexpr mech::NodeRow kIceShapeRows[] = {
     {.role = "stick", .picture = "Stick_%d.png", .at = K::kStickAt, .z = 10, .opacity = 254},
     {.role = "jugStream", .picture = "jug_layer_1.png", .at = K::kStreamAt, .scale = mech::screen(1, 0),
@@ -36,6 +37,7 @@ constexpr mech::NodeRow kIceShapeRows[] = {
     {.role = "frost1", .picture = "Friz_Door_Fream_1.png", .at = K::kFridgeFrom, .z = 5, .opacity = 0},
     {.role = "frost2", .picture = "Friz_Door_Fream_2.png", .at = K::kFridgeFrom, .z = 5, .opacity = 0},
 };
+// clang-format on
 
 }  // namespace
 
@@ -48,7 +50,8 @@ bool Candy_View_2_1::buildScene() {
     // (a script, a stale global) shows the first shape rather than no picture.
     shape_ = Candy_2_Shape;
     if (shape_ < 1 || shape_ > 4) {
-        zv::log("Candy_View_2_1: Candy_2_Shape %d is not a shape (1-4); showing shape 1", Candy_2_Shape);
+        zv::log("Candy_View_2_1: Candy_2_Shape %d is not a shape (1-4); showing shape 1",
+                Candy_2_Shape);
         shape_ = 1;
     }
     game_ = gameLayer() ? static_cast<zv::Node*>(gameLayer()) : this;
@@ -67,19 +70,24 @@ bool Candy_View_2_1::buildScene() {
     door_ = set.sprite("door");
     frost1_ = set.sprite("frost1");
     frost2_ = set.sprite("frost2");
-    if (!stick_ || !jugStream_ || !stickTop_ || !jug_ || !fridgeNode_ || !door_ || !frost1_ || !frost2_) return false;
+    if (!stick_ || !jugStream_ || !stickTop_ || !jug_ || !fridgeNode_ || !door_ || !frost1_ ||
+        !frost2_)
+        return false;
     stick_->setRotation(K::kStickAngle);
     stickTop_->setRotation(K::kStickAngle);
 
     // The juice fills the mold from its closed end, which points down once the top is turned over.
-    iceShape_ = static_cast<zv::ProgressTimer*>(mech::makeNode(
-        {.role = "iceShape", .picture = "Ice_Shape_%d.png", .number = shape_, .at = K::kShapeOffset[shape_],
-         .kind = NodeKind::BarUp}));
+    iceShape_ = static_cast<zv::ProgressTimer*>(mech::makeNode({.role = "iceShape",
+                                                                .picture = "Ice_Shape_%d.png",
+                                                                .number = shape_,
+                                                                .at = K::kShapeOffset[shape_],
+                                                                .kind = NodeKind::BarUp}));
     if (!iceShape_) return false;
     iceShape_->setMidpoint(zv::Vec2(0, 1));
     stickTop_->addChild(iceShape_, -1);
 
-    fridge_ = std::make_unique<mech::Fridge>(*this, kIceShapeFridge, fridgeNode_, door_, frost1_, frost2_);
+    fridge_ = std::make_unique<mech::Fridge>(*this, kIceShapeFridge, fridgeNode_, door_, frost1_,
+                                             frost2_);
     return true;
 }
 
@@ -91,21 +99,25 @@ zv::Vec2 Candy_View_2_1::completionParticlePosition() const {
 void Candy_View_2_1::startScene() {
     stick_->runAction(zv::Sequence::create(
         zv::DelayTime::create(K::kLiftWait),
-        zv::Spawn::create(zv::MoveTo::create(K::kLift, K::kLiftTo), zv::RotateTo::create(K::kLift, K::kLiftAngle), nullptr),
+        zv::Spawn::create(zv::MoveTo::create(K::kLift, K::kLiftTo),
+                          zv::RotateTo::create(K::kLift, K::kLiftAngle), nullptr),
         zv::DelayTime::create(K::kAway),
-        zv::Spawn::create(zv::MoveTo::create(K::kLift, K::kStickAt), zv::RotateTo::create(K::kLift, K::kStickAngle),
-                          nullptr),
+        zv::Spawn::create(zv::MoveTo::create(K::kLift, K::kStickAt),
+                          zv::RotateTo::create(K::kLift, K::kStickAngle), nullptr),
         nullptr));
     jug_->runAction(zv::Sequence::create(
         zv::DelayTime::create(K::kJugWait), zv::MoveTo::create(K::kJugSlide, K::kJugAt),
-        zv::CallFunc::create([] { zv::AudioEngine::getInstance()->playEffect("Pouring Drink.mp3"); }),
-        zv::DelayTime::create(K::kJugPour), zv::CallFunc::create([] { zv::AudioEngine::getInstance()->stopAllEffects(); }),
+        zv::CallFunc::create(
+            [] { zv::AudioEngine::getInstance()->playEffect("Pouring Drink.mp3"); }),
+        zv::DelayTime::create(K::kJugPour),
+        zv::CallFunc::create([] { zv::AudioEngine::getInstance()->stopAllEffects(); }),
         zv::MoveTo::create(K::kJugSlide, K::kJugFrom), nullptr));
     jugStream_->runAction(zv::Sequence::create(
         zv::DelayTime::create(K::kStreamWait), zv::ScaleTo::create(K::kStreamGrow, sx(), sy()),
-        zv::DelayTime::create(K::kStreamHold), zv::ScaleTo::create(K::kStreamShrink, sx(), 0.f), nullptr));
-    iceShape_->runAction(
-        zv::Sequence::create(zv::DelayTime::create(K::kFillWait), zv::ProgressTo::create(K::kFillRise, 100.f), nullptr));
+        zv::DelayTime::create(K::kStreamHold), zv::ScaleTo::create(K::kStreamShrink, sx(), 0.f),
+        nullptr));
+    iceShape_->runAction(zv::Sequence::create(
+        zv::DelayTime::create(K::kFillWait), zv::ProgressTo::create(K::kFillRise, 100.f), nullptr));
     // The door opens at 10.3 s; then the stick may be dragged.
     fridge_->arrive([this] { mech::setDraggable(stick_, true); });
 }
@@ -137,10 +149,11 @@ void Candy_View_2_1::freeze() {
     mech::setDraggable(stick_, false);  // once only
     const zv::Vec2 into = K::kInFridge;
     if (zv::ParticleSystem* p = completionParticle())
-        p->setPosition(game_ != this && p->getParent() != game_ ? game_->getPosition() + into : into);
+        p->setPosition(game_ != this && p->getParent() != game_ ? game_->getPosition() + into
+                                                                : into);
     auto growBack = [] {
-        return zv::Sequence::create(zv::DelayTime::create(K::kGrowBackWait), zv::ScaleTo::create(K::kGrowBack, sx(), sy()),
-                                    nullptr);
+        return zv::Sequence::create(zv::DelayTime::create(K::kGrowBackWait),
+                                    zv::ScaleTo::create(K::kGrowBack, sx(), sy()), nullptr);
     };
     fridge_->freeze({{stick_, growBack()}, {stickTop_, growBack()}}, into, [this] {
         stickTop_->setTexture(mech::picture("Ice_Shape_Change_%d.png", shape_));
@@ -152,4 +165,6 @@ void Candy_View_2_1::freeze() {
     Drag_Type = 0;
 }
 
-void Candy_View_2_1::onNext(int) { leaveAfter(K::kLeaveDelay); }
+void Candy_View_2_1::onNext(int) {
+    leaveAfter(K::kLeaveDelay);
+}

@@ -31,7 +31,8 @@ struct Candy_View_2_1_Layout {
     static constexpr Pos kJugFrom = layout::S(1000, 608), kJugAt = layout::S(420, 608);
     static constexpr float kJugWait = 2.5f, kJugSlide = 0.5f, kJugPour = 4.0f;
     static constexpr Pos kStreamAt = layout::S(330, 600);
-    static constexpr float kStreamWait = 3.0f, kStreamGrow = 0.5f, kStreamHold = 3.0f, kStreamShrink = 0.5f;
+    static constexpr float kStreamWait = 3.0f, kStreamGrow = 0.5f, kStreamHold = 3.0f,
+                           kStreamShrink = 0.5f;
     static constexpr float kFillWait = 3.5f, kFillRise = 3.0f;
     // The fridge.
     static constexpr Pos kFridgeFrom = layout::S(1000, 695), kDoorFrom = layout::S(1000, 535);
@@ -42,14 +43,19 @@ struct Candy_View_2_1_Layout {
 
 // Freezing as this scene times it: the fridge waits for the pour (9 s), the
 // stick spins upright on its way in, and the scene keeps the gate to itself.
-inline constexpr mech::FridgeConfig kIceShapeFridge{.fridgeAt = layout::S(358, 695), .doorAt = layout::S(358, 535),
-                                                    .frostAt = layout::S(358, 695), .arriveWait = 9.0f,
-                                                    .touchOnAfter = 0, .spin = 360};
+inline constexpr mech::FridgeConfig kIceShapeFridge{.fridgeAt = layout::S(358, 695),
+                                                    .doorAt = layout::S(358, 535),
+                                                    .frostAt = layout::S(358, 695),
+                                                    .arriveWait = 9.0f,
+                                                    .touchOnAfter = 0,
+                                                    .spin = 360};
 
 class Candy_View_2_1 : public RecipeSceneLayer {
-public:
+  public:
     // The scene table's factory; makeRecipeScene("Candy_View_2_1") makes one from its row.
-    static zv::Scene* createScene(const RecipeFrameRow& row) { return createRecipeScene<Candy_View_2_1>(row); }
+    static zv::Scene* createScene(const RecipeFrameRow& row) {
+        return createRecipeScene<Candy_View_2_1>(row);
+    }
     explicit Candy_View_2_1(const RecipeFrameRow& row);
     ~Candy_View_2_1() override;
 
@@ -68,7 +74,7 @@ public:
     zv::Sprite* door() const { return door_; }
     zv::Sprite* frost(int i) const { return i == 1 ? frost1_ : frost2_; }
 
-protected:
+  protected:
     bool buildScene() override;
     void startScene() override;
     zv::Vec2 completionParticlePosition() const override;
@@ -77,7 +83,7 @@ protected:
     void touchEnded(const TouchPoint& touch) override;
     void onNext(int tag) override;
 
-private:
+  private:
     void freeze();
 
     int shape_ = 1;

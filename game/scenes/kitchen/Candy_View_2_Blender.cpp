@@ -11,23 +11,20 @@
 #include "game/core/mechanics/Drag.h"
 #include "game/scenes/kitchen/Candy_View_2.h"
 #include "game/scenes/kitchen/Candy_View_2_Layout.h"
+#include "game/scenes/kitchen/KitchenActions.h"
 
+using namespace kitchen_actions;
 using namespace kitchen_layout;
 using layout::sx;
 using layout::sy;
 
 namespace {
 
-zv::AudioEngine* audio() { return zv::AudioEngine::getInstance(); }
-
-zv::FiniteTimeAction* slideIn(float wait, float time, const layout::Pos& to) {
-    return zv::Sequence::create(zv::DelayTime::create(wait), zv::MoveTo::create(time, to), nullptr);
-}
-
 // The masher's press: down onto the sieve, a drop of juice, up again.
 zv::FiniteTimeAction* press(Candy_View_2* scene) {
     using K = Straining;
-    return zv::Sequence::create(zv::MoveTo::create(K::kPressMove, K::kPressUp), zv::DelayTime::create(K::kPressHold),
+    return zv::Sequence::create(zv::MoveTo::create(K::kPressMove, K::kPressUp),
+                                zv::DelayTime::create(K::kPressHold),
                                 zv::MoveTo::create(K::kPressMove, K::kPressDown),
                                 zv::CallFunc::create([scene] { scene->Drop_Effect(); }),
                                 zv::DelayTime::create(K::kPressAfter), nullptr);
@@ -36,18 +33,29 @@ zv::FiniteTimeAction* press(Candy_View_2* scene) {
 }  // namespace
 
 void Candy_View_2::registerBlenderDrags() {
-    drags_->add({.type = kitchen_drag::kJuiceBowl, .node = n_.juiceBowl, .rest = Straining::kJuiceBowlRest,
-                 .restZ = Straining::kBowlRestZ, .dragZ = Straining::kBowlDragZ, .needsOpacityFlag = false,
-                 .onDrop = [this] { juiceBowlDropped(); }, .dropRect = Straining::kBowlDrop, .snapTime = 0.5f});
-    drags_->add({.type = kitchen_drag::kGrill, .node = n_.grill, .rest = Straining::kGrillRest,
-                 .needsOpacityFlag = false, .onDrop = [this] { grillDropped(); }, .dropRect = Straining::kGrillDrop,
+    drags_->add({.type = kitchen_drag::kJuiceBowl,
+                 .node = n_.juiceBowl,
+                 .rest = Straining::kJuiceBowlRest,
+                 .restZ = Straining::kBowlRestZ,
+                 .dragZ = Straining::kBowlDragZ,
+                 .needsOpacityFlag = false,
+                 .onDrop = [this] { juiceBowlDropped(); },
+                 .dropRect = Straining::kBowlDrop,
+                 .snapTime = 0.5f});
+    drags_->add({.type = kitchen_drag::kGrill,
+                 .node = n_.grill,
+                 .rest = Straining::kGrillRest,
+                 .needsOpacityFlag = false,
+                 .onDrop = [this] { grillDropped(); },
+                 .dropRect = Straining::kGrillDrop,
                  .snapTime = 0.5f});
 }
 
 // --- phase 40: blending ------------------------------------------------------------------
 
 void Candy_View_2::blenderEntry() {
-    n_.blenderPanel->runAction(slideIn(Blending::kPanelWait, Blending::kPanelSlide, Blending::kPanelAt));
+    n_.blenderPanel->runAction(
+        slideIn(Blending::kPanelWait, Blending::kPanelSlide, Blending::kPanelAt));
     Blend_Layer_No = 1;
     handLoop(Blending::kHandFrom, Blending::kHandTo, Blending::kHandWait, true);
 }
@@ -58,7 +66,9 @@ void Candy_View_2::moveBlender(const TouchPoint& t) {
     const zv::Vec2& q = t.game;
     // The square where the blade is, below the finger.
     const zv::Rect blade(b.x, b.y - K::kReach, K::kSquare * sx(), K::kSquare * sy());
-    zv::Sprite* layer = Blend_Layer_No >= 1 && Blend_Layer_No <= K::kLayers ? n_.blendLayer[Blend_Layer_No] : nullptr;
+    zv::Sprite* layer = Blend_Layer_No >= 1 && Blend_Layer_No <= K::kLayers
+                            ? n_.blendLayer[Blend_Layer_No]
+                            : nullptr;
     const bool inLayer = layer && blade.intersectsRect(layer->getBoundingBox());
 
     n_.blenderPanel->setVisible(false);
@@ -67,7 +77,8 @@ void Candy_View_2::moveBlender(const TouchPoint& t) {
     if (q.x < K::kLeftX && inLayer)
         n_.blender->setPosition(K::kSideLeft * sx(), high ? b.y : K::kLowY * sy());
     else if (q.x > K::kRightX && inLayer)
-        n_.blender->setPosition(high ? zv::Vec2(K::kSideLeft * sx(), b.y) : zv::Vec2(K::kSideRight * sx(), K::kLowY * sy()));
+        n_.blender->setPosition(high ? zv::Vec2(K::kSideLeft * sx(), b.y)
+                                     : zv::Vec2(K::kSideRight * sx(), K::kLowY * sy()));
     else
         n_.blender->setPosition(high ? b : zv::Vec2(b.x, K::kLowY * sy()));
 
@@ -97,7 +108,8 @@ void Candy_View_2::blendingDone() {
     audio()->stopAllEffects();
     sparkle();  // at the point the blender drag put it
     showNext();
-    n_.blenderPanel->runAction(slideIn(Blending::kPanelWait, Blending::kPanelSlide, Blending::kPanelAway));
+    n_.blenderPanel->runAction(
+        slideIn(Blending::kPanelWait, Blending::kPanelSlide, Blending::kPanelAway));
 }
 
 void Candy_View_2::blenderLetGo() {
@@ -123,26 +135,25 @@ void Candy_View_2::strainingEntry() {
 void Candy_View_2::juiceBowlDropped() {
     using K = Straining;
     const float base = layout::baseScale();
-    n_.juiceBowl->runAction(zv::Sequence::create(
-        zv::Spawn::create(zv::MoveTo::create(K::kTilt, K::kPourAt), zv::RotateTo::create(K::kTilt, K::kPourAngle), nullptr),
-        zv::DelayTime::create(K::kHold),
-        zv::Spawn::create(zv::MoveTo::create(K::kTilt, K::kPourAt), zv::RotateTo::create(K::kTilt, 0.f), nullptr),
-        zv::MoveTo::create(K::kLeave, K::kBowlAway), nullptr));
-    n_.bowlStream->runAction(zv::Sequence::create(zv::DelayTime::create(K::kStreamWait),
-                                                  zv::ScaleTo::create(K::kStreamGrow, base),
-                                                  zv::DelayTime::create(K::kStreamHold),
-                                                  zv::ScaleTo::create(K::kStreamShrink, 0.f), nullptr));
-    n_.griddleLayer->runAction(
-        zv::Sequence::create(zv::DelayTime::create(K::kMashWait), zv::ScaleTo::create(K::kMashGrow, base), nullptr));
+    n_.juiceBowl->runAction(
+        pourAndLeave(K::kPourAt, K::kPourAngle, K::kTilt, K::kHold, K::kBowlAway, K::kLeave));
+    n_.bowlStream->runAction(zv::Sequence::create(
+        zv::DelayTime::create(K::kStreamWait), zv::ScaleTo::create(K::kStreamGrow, base),
+        zv::DelayTime::create(K::kStreamHold), zv::ScaleTo::create(K::kStreamShrink, 0.f),
+        nullptr));
+    n_.griddleLayer->runAction(zv::Sequence::create(
+        zv::DelayTime::create(K::kMashWait), zv::ScaleTo::create(K::kMashGrow, base), nullptr));
     n_.grillFill->runAction(zv::Sequence::create(
-        zv::DelayTime::create(K::kFillWait), zv::CallFunc::create([] { audio()->playEffect("Pouring Drink.mp3"); }),
+        zv::DelayTime::create(K::kFillWait),
+        zv::CallFunc::create([] { audio()->playEffect("Pouring Drink.mp3"); }),
         zv::ProgressTo::create(K::kFillRise, K::kFillTo), zv::CallFunc::create([this] {
             audio()->stopAllEffects();
             sparkle();
         }),
         nullptr));
-    n_.bowlLiquid->runAction(
-        zv::Sequence::create(zv::DelayTime::create(K::kLiquidWait), zv::ProgressTo::create(K::kLiquidDrain, 0.f), nullptr));
+    n_.bowlLiquid->runAction(zv::Sequence::create(zv::DelayTime::create(K::kLiquidWait),
+                                                  zv::ProgressTo::create(K::kLiquidDrain, 0.f),
+                                                  nullptr));
     n_.grill->runAction(slideIn(K::kGrillWait, K::kGrillSlide, K::kGrillRest));
     handLoop(K::kHandFrom, K::kHandTo, K::kBowlHandWait);
     set_touch_off();
@@ -155,7 +166,8 @@ void Candy_View_2::grillDropped() {
     if (Press_Pass_Count == K::kPasses) {
         n_.grill->runAction(zv::Sequence::create(press(this), press(this), press(this),
                                                  zv::MoveTo::create(K::kGrillLeave, K::kGrillAway),
-                                                 zv::CallFunc::create([this] { sparkle(); }), nullptr));
+                                                 zv::CallFunc::create([this] { sparkle(); }),
+                                                 nullptr));
         n_.griddle->runAction(slideIn(K::kGriddleWait, K::kSlide, K::kGriddleAway));
         n_.orangeJuice->runAction(slideIn(K::kOrangeJuiceWait, K::kSlide, K::kOrangeJuiceRest));
         handLoop(K::kHandFrom, K::kHandTo, K::kLastHandWait);
@@ -163,7 +175,8 @@ void Candy_View_2::grillDropped() {
         scheduleTouchOn(K::kLastTouchOn);
     } else {
         n_.grill->runAction(zv::Sequence::create(press(this), press(this), press(this),
-                                                 zv::MoveTo::create(K::kGrillLeave, K::kGrillRest), nullptr));
+                                                 zv::MoveTo::create(K::kGrillLeave, K::kGrillRest),
+                                                 nullptr));
         handLoop(K::kHandFrom, K::kHandTo, K::kPassHandWait);
         set_touch_off();
         scheduleTouchOn(K::kPassTouchOn);
@@ -179,9 +192,10 @@ void Candy_View_2::Drop_Effect() {
         drop->setPosition(x, K::kDropFromY);
         n_.grillBowl->addChild(drop, 0);
         drop->runAction(zv::Sequence::create(
-            zv::DelayTime::create(K::kDropStep * i), zv::CallFunc::create([] { audio()->playEffect("eye drop.mp3"); }),
-            zv::MoveTo::create(K::kDropFall, zv::Vec2(x, K::kDropToY)), zv::CallFunc::create([this] { dropLanded(); }),
-            zv::RemoveSelf::create(), nullptr));
+            zv::DelayTime::create(K::kDropStep * i),
+            zv::CallFunc::create([] { audio()->playEffect("eye drop.mp3"); }),
+            zv::MoveTo::create(K::kDropFall, zv::Vec2(x, K::kDropToY)),
+            zv::CallFunc::create([this] { dropLanded(); }), zv::RemoveSelf::create(), nullptr));
     }
 }
 

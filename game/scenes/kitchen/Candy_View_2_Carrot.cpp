@@ -15,26 +15,33 @@ namespace {
 
 // The cutting mechanic with the carrot's table: one picture per piece, and the
 // first carrot's pieces stay where they slid out to.
-constexpr mech::CutConfig kCarrotCut{.slicePicture = "carrot_%d.png", .pictureHasKind = false,
-                                     .removeOldSlices = false};
+constexpr mech::CutConfig kCarrotCut{
+    .slicePicture = "carrot_%d.png", .pictureHasKind = false, .removeOldSlices = false};
 
 }  // namespace
 
 void Candy_View_2::buildCutter() {
-    cutter_ = std::make_unique<mech::FruitCutter>(*this, kCarrotCut, Drag_Type, n_.game, n_.knife, n_.cutLine);
+    cutter_ = std::make_unique<mech::FruitCutter>(*this, kCarrotCut, Drag_Type, n_.game, n_.knife,
+                                                  n_.cutLine);
     cutter_->onFinished = [this] { carrotsDone(); };
     std::vector<zv::Vec2> home;
     for (const auto& p : kCutPoint) home.push_back(p.point());
     cutter_->choose(1, std::move(home));
 }
 
-void Candy_View_2::Frute_Positon() { cutter_->Frute_Positon(); }
+void Candy_View_2::Frute_Positon() {
+    cutter_->Frute_Positon();
+}
 
-void Candy_View_2::Line_Funcion() { cutter_->Line_Funcion(); }
+void Candy_View_2::Line_Funcion() {
+    cutter_->Line_Funcion();
+}
 
 void Candy_View_2::carrotsDone() {
-    n_.carrotBowl->runAction(zv::Sequence::create(zv::DelayTime::create(Carrots::kBowlWait), zv::Show::create(), nullptr));
+    n_.carrotBowl->runAction(zv::Sequence::create(zv::DelayTime::create(Carrots::kBowlWait),
+                                                  zv::Show::create(), nullptr));
     setPhase(kitchen_phase::kWater);
-    nextButton()->runAction(zv::Sequence::create(zv::DelayTime::create(Carrots::kNextWait), zv::Show::create(), nullptr));
+    nextButton()->runAction(zv::Sequence::create(zv::DelayTime::create(Carrots::kNextWait),
+                                                 zv::Show::create(), nullptr));
     scheduleTouchOn(Carrots::kTouchOn);
 }

@@ -16,44 +16,39 @@
 #include "game/core/mechanics/Progress.h"
 #include "game/scenes/kitchen/Candy_View_2.h"
 #include "game/scenes/kitchen/Candy_View_2_Layout.h"
+#include "game/scenes/kitchen/KitchenActions.h"
 
+using namespace kitchen_actions;
 using namespace kitchen_layout;
 using layout::sx;
 using layout::sy;
 
-namespace {
-
-zv::AudioEngine* audio() { return zv::AudioEngine::getInstance(); }
-
-zv::FiniteTimeAction* slideIn(float wait, float time, const layout::Pos& to) {
-    return zv::Sequence::create(zv::DelayTime::create(wait), zv::MoveTo::create(time, to), nullptr);
-}
-
-// Tilt over the bowl, hold, tilt back, leave.
-zv::FiniteTimeAction* pourAndLeave(const layout::Pos& at, float angle, float hold, const layout::Pos& away) {
-    using K = Flavouring;
-    return zv::Sequence::create(
-        zv::Spawn::create(zv::MoveTo::create(K::kTilt, at), zv::RotateTo::create(K::kTilt, angle), nullptr),
-        zv::DelayTime::create(hold),
-        zv::Spawn::create(zv::MoveTo::create(K::kTilt, at), zv::RotateTo::create(K::kTilt, 0.f), nullptr),
-        zv::MoveTo::create(K::kLeave, away), nullptr);
-}
-
-}  // namespace
-
 void Candy_View_2::registerFlavourDrags() {
     using K = Flavouring;
-    drags_->add({.type = kitchen_drag::kOrangeJuice, .node = n_.orangeJuice, .rest = Straining::kOrangeJuiceRest,
-                 .needsOpacityFlag = false, .onDrop = [this] { orangeJuiceDropped(); }, .dropRect = K::kDrop,
+    drags_->add({.type = kitchen_drag::kOrangeJuice,
+                 .node = n_.orangeJuice,
+                 .rest = Straining::kOrangeJuiceRest,
+                 .needsOpacityFlag = false,
+                 .onDrop = [this] { orangeJuiceDropped(); },
+                 .dropRect = K::kDrop,
                  .snapTime = 0.5f});
     // The drag begins on the lemon's saucer; the lemon itself follows the finger.
-    drags_->add({.type = kitchen_drag::kLemon, .node = n_.lemon, .rest = layout::Parked(), .needsOpacityFlag = false,
-                 .onDrop = [this] { lemonDropped(); }, .onSnapBack = [this] { n_.lemonPanel->setVisible(true); },
+    drags_->add({.type = kitchen_drag::kLemon,
+                 .node = n_.lemon,
+                 .rest = layout::Parked(),
+                 .needsOpacityFlag = false,
+                 .onDrop = [this] { lemonDropped(); },
+                 .onSnapBack = [this] { n_.lemonPanel->setVisible(true); },
                  .dropRect = K::kDrop});
-    drags_->add({.type = kitchen_drag::kSugar, .node = n_.sugar, .rest = K::kSugarRest, .needsOpacityFlag = false,
-                 .onDrop = [this] { sugarDropped(); }, .dropRect = K::kDrop});
+    drags_->add({.type = kitchen_drag::kSugar,
+                 .node = n_.sugar,
+                 .rest = K::kSugarRest,
+                 .needsOpacityFlag = false,
+                 .onDrop = [this] { sugarDropped(); },
+                 .dropRect = K::kDrop});
     stir_ = std::make_unique<mech::RubProgress>(
-        mech::RubConfig{.sound = "spoonmixing.mp3", .stopEffectsFirst = true, .thresholds = {K::kStirFull + 1}},
+        mech::RubConfig{
+            .sound = "spoonmixing.mp3", .stopEffectsFirst = true, .thresholds = {K::kStirFull + 1}},
         [this](const char* file, float guard) { return playGuardedEffect(file, guard); },
         [this] { return soundGuard(); });
 }
@@ -62,19 +57,23 @@ void Candy_View_2::registerFlavourDrags() {
 
 void Candy_View_2::orangeJuiceDropped() {
     using K = Flavouring;
-    n_.orangeJuice->runAction(pourAndLeave(K::kJuicePourAt, K::kJuiceAngle, K::kJuiceHold, K::kJuiceAway));
-    n_.orangeStream->runAction(zv::Sequence::create(
-        zv::DelayTime::create(K::kStreamWait), zv::ScaleTo::create(K::kStreamGrow, layout::baseScale()),
-        zv::DelayTime::create(K::kStreamHold), zv::ScaleTo::create(K::kStreamShrink, 0.f), nullptr));
-    n_.orangeLayer->runAction(
-        zv::Sequence::create(zv::DelayTime::create(K::kLayerWait), zv::FadeTo::create(K::kLayerFade, 255), nullptr));
-    runAction(zv::Sequence::create(zv::DelayTime::create(K::kSoundWait),
-                                   zv::CallFunc::create([] { audio()->playEffect("Pouring Drink.mp3"); }),
-                                   zv::DelayTime::create(K::kSoundFor), zv::CallFunc::create([this] {
-                                       audio()->stopAllEffects();
-                                       sparkle();
-                                   }),
-                                   nullptr));
+    n_.orangeJuice->runAction(pourAndLeave(K::kJuicePourAt, K::kJuiceAngle, K::kTilt, K::kJuiceHold,
+                                           K::kJuiceAway, K::kLeave));
+    n_.orangeStream->runAction(
+        zv::Sequence::create(zv::DelayTime::create(K::kStreamWait),
+                             zv::ScaleTo::create(K::kStreamGrow, layout::baseScale()),
+                             zv::DelayTime::create(K::kStreamHold),
+                             zv::ScaleTo::create(K::kStreamShrink, 0.f), nullptr));
+    n_.orangeLayer->runAction(zv::Sequence::create(
+        zv::DelayTime::create(K::kLayerWait), zv::FadeTo::create(K::kLayerFade, 255), nullptr));
+    runAction(
+        zv::Sequence::create(zv::DelayTime::create(K::kSoundWait),
+                             zv::CallFunc::create([] { audio()->playEffect("Pouring Drink.mp3"); }),
+                             zv::DelayTime::create(K::kSoundFor), zv::CallFunc::create([this] {
+                                 audio()->stopAllEffects();
+                                 sparkle();
+                             }),
+                             nullptr));
     n_.lemonPanel->runAction(slideIn(K::kLemonPanelWait, K::kLemonPanelSlide, K::kLemonPanelAt));
     handLoop(K::kHandFrom, K::kHandTo, K::kJuiceHandWait);
     set_touch_off();
@@ -93,8 +92,9 @@ void Candy_View_2::lemonDropped() {
         hand->setVisible(false);
         hand->setPosition(K::kLemonHand);
         hand->runAction(zv::Sequence::create(
-            zv::DelayTime::create(K::kLemonHandWait),
-            zv::CallFunc::create([hand] { hand->runAction(zv::RepeatForever::create(zv::Blink::create(1.f, 1))); }),
+            zv::DelayTime::create(K::kLemonHandWait), zv::CallFunc::create([hand] {
+                hand->runAction(zv::RepeatForever::create(zv::Blink::create(1.f, 1)));
+            }),
             nullptr));
     }
 }
@@ -106,9 +106,10 @@ void Candy_View_2::squeeze() {
     // Opacity 254 keeps the lemon from another squeeze until it is back to 255.
     n_.lemon->setOpacity(254);
     n_.lemon->runAction(zv::Sequence::create(
-        zv::ScaleTo::create(K::kSqueezeStep, 0.9f * sx(), sy()), zv::ScaleTo::create(K::kSqueezeStep, sx(), 0.9f * sy()),
-        zv::ScaleTo::create(K::kSqueezeStep, layout::baseScale()), zv::DelayTime::create(K::kSqueezeRest),
-        zv::FadeTo::create(0.f, 255), nullptr));
+        zv::ScaleTo::create(K::kSqueezeStep, 0.9f * sx(), sy()),
+        zv::ScaleTo::create(K::kSqueezeStep, sx(), 0.9f * sy()),
+        zv::ScaleTo::create(K::kSqueezeStep, layout::baseScale()),
+        zv::DelayTime::create(K::kSqueezeRest), zv::FadeTo::create(0.f, 255), nullptr));
     zv::Sprite* layer = n_.lemonLayer;
     for (int i = 1; i <= K::kSqueezeDrops; ++i) {
         zv::Sprite* drop = zv::Sprite::create("grill_drop.png");
@@ -116,20 +117,26 @@ void Candy_View_2::squeeze() {
         drop->setPosition(x, K::kDropFromY);
         n_.lemon->addChild(drop, -1);
         drop->runAction(zv::Sequence::create(
-            zv::DelayTime::create(K::kDropStep * i), zv::CallFunc::create([] { audio()->playEffect("eye drop.mp3"); }),
+            zv::DelayTime::create(K::kDropStep * i),
+            zv::CallFunc::create([] { audio()->playEffect("eye drop.mp3"); }),
             zv::MoveTo::create(K::kDropFall, zv::Vec2(x, K::kDropToY)),
-            zv::CallFunc::create([layer] { layer->setOpacity(uint8_t(std::min(255, layer->getOpacity() + K::kDropRise))); }),
+            zv::CallFunc::create([layer] {
+                layer->setOpacity(uint8_t(std::min(255, layer->getOpacity() + K::kDropRise)));
+            }),
             zv::RemoveSelf::create(), nullptr));
     }
     if (Squeeze_Count != K::kSqueezes) return;
-    runAction(zv::Sequence::create(zv::DelayTime::create(K::kSqueezedSparkle), zv::CallFunc::create([this] {
+    runAction(zv::Sequence::create(zv::DelayTime::create(K::kSqueezedSparkle),
+                                   zv::CallFunc::create([this] {
                                        audio()->stopAllEffects();
                                        sparkle();
                                    }),
                                    nullptr));
     n_.lemon->runAction(zv::Sequence::create(
         zv::DelayTime::create(K::kLemonLeaveWait),
-        zv::MoveTo::create(K::kLemonLeave, zv::Vec2(K::kLemonAwayX * sx(), n_.lemon->getPositionY())), nullptr));
+        zv::MoveTo::create(K::kLemonLeave,
+                           zv::Vec2(K::kLemonAwayX * sx(), n_.lemon->getPositionY())),
+        nullptr));
     n_.sugar->runAction(slideIn(K::kSugarWait, K::kSugarSlide, K::kSugarRest));
     handLoop(K::kHandFrom, K::kHandTo, K::kSqueezedHandWait);
 }
@@ -138,20 +145,23 @@ void Candy_View_2::squeeze() {
 
 void Candy_View_2::sugarDropped() {
     using K = Flavouring;
-    n_.sugar->runAction(pourAndLeave(K::kSugarPourAt, K::kSugarAngle, K::kSugarHold, K::kSugarAway));
+    n_.sugar->runAction(pourAndLeave(K::kSugarPourAt, K::kSugarAngle, K::kTilt, K::kSugarHold,
+                                     K::kSugarAway, K::kLeave));
     zv::ParticleSystem* grains = n_.sugarParticle;
-    grains->runAction(zv::Sequence::create(zv::DelayTime::create(K::kGrainsWait), zv::CallFunc::create([grains] {
-                                               grains->resetSystem();
-                                               audio()->playEffect("add sugar.mp3", true);
-                                           }),
-                                           zv::DelayTime::create(K::kGrainsFor), zv::CallFunc::create([this, grains] {
-                                               grains->stopSystem();
-                                               audio()->stopAllEffects();
-                                               sparkle();
-                                           }),
-                                           nullptr));
-    n_.sugarHeap->runAction(
-        zv::Sequence::create(zv::DelayTime::create(K::kHeapWait), zv::ScaleTo::create(K::kHeapGrow, sx(), sy()), nullptr));
+    grains->runAction(zv::Sequence::create(
+        zv::DelayTime::create(K::kGrainsWait), zv::CallFunc::create([grains] {
+            grains->resetSystem();
+            audio()->playEffect("add sugar.mp3", true);
+        }),
+        zv::DelayTime::create(K::kGrainsFor), zv::CallFunc::create([this, grains] {
+            grains->stopSystem();
+            audio()->stopAllEffects();
+            sparkle();
+        }),
+        nullptr));
+    n_.sugarHeap->runAction(zv::Sequence::create(zv::DelayTime::create(K::kHeapWait),
+                                                 zv::ScaleTo::create(K::kHeapGrow, sx(), sy()),
+                                                 nullptr));
     n_.spoon->runAction(slideIn(K::kSpoonWait, K::kSpoonSlide, K::kSpoonRest));
     set_touch_off();
     scheduleTouchOn(K::kSugarTouchOn);  // no hint for the spoon
@@ -162,7 +172,9 @@ void Candy_View_2::sugarDropped() {
 void Candy_View_2::stir(const TouchPoint& t) {
     using K = Flavouring;
     const zv::Vec2& q = t.game;
-    auto overBowl = [this] { return n_.spoonProbe->getBoundingBox().intersectsRect(n_.grillBowl->getBoundingBox()); };
+    auto overBowl = [this] {
+        return n_.spoonProbe->getBoundingBox().intersectsRect(n_.grillBowl->getBoundingBox());
+    };
     auto place = [this](float spoonX, float spoonY, float probeX, float probeY) {
         n_.spoon->setPosition(spoonX, spoonY);
         n_.spoonProbe->setPosition(probeX, probeY);
@@ -173,14 +185,20 @@ void Candy_View_2::stir(const TouchPoint& t) {
     const bool high = q.y >= K::kStirHighY;
     const float X = sx(), Y = sy();
     if (q.x < K::kStirLeftX && over) {
-        if (high) place(320 * X, q.y - 50 * Y, 280 * X, q.y - 90 * Y);
-        else place(320 * X, 350 * Y, 280 * X, 310 * Y);
+        if (high)
+            place(320 * X, q.y - 50 * Y, 280 * X, q.y - 90 * Y);
+        else
+            place(320 * X, 350 * Y, 280 * X, 310 * Y);
     } else if (q.x > K::kStirRightX && over) {
-        if (high) place(320 * X, q.y - 50 * Y, 280 * X, q.y - 90 * Y);
-        else place(390 * X, 350 * Y, 370 * X, 310 * Y);
+        if (high)
+            place(320 * X, q.y - 50 * Y, 280 * X, q.y - 90 * Y);
+        else
+            place(390 * X, 350 * Y, 370 * X, 310 * Y);
     } else {
-        if (high) place(q.x - 50 * X, q.y - 50 * Y, q.x - 80 * X, q.y - 90 * Y);
-        else place(q.x - 50 * X, 350 * Y, q.x - 80 * X, 310 * Y);
+        if (high)
+            place(q.x - 50 * X, q.y - 50 * Y, q.x - 80 * X, q.y - 90 * Y);
+        else
+            place(q.x - 50 * X, 350 * Y, q.x - 80 * X, 310 * Y);
     }
     if (overBowl()) {
         stir_->step();
@@ -192,7 +210,8 @@ void Candy_View_2::stir(const TouchPoint& t) {
     }
     const zv::Vec2 bowl = n_.grillBowl->getPosition();
     const zv::Rect rim(bowl.x - 50 * X, bowl.y, 50 * X, 50 * Y);
-    n_.spoonTop->setOpacity(n_.spoonProbe->getBoundingBox().intersectsRect(rim) ? uint8_t(K::kTopFaded) : uint8_t(255));
+    n_.spoonTop->setOpacity(
+        n_.spoonProbe->getBoundingBox().intersectsRect(rim) ? uint8_t(K::kTopFaded) : uint8_t(255));
 }
 
 void Candy_View_2::stirringDone() {
@@ -204,7 +223,8 @@ void Candy_View_2::stirringDone() {
     Drag_Type = kitchen_drag::kNone;
     moveParticle(n_.grillBowl->getPosition());
     sparkle();
-    n_.spoon->runAction(zv::MoveTo::create(K::kSpoonLeave, zv::Vec2(K::kSpoonAwayX * sx(), n_.spoon->getPositionY())));
+    n_.spoon->runAction(zv::MoveTo::create(
+        K::kSpoonLeave, zv::Vec2(K::kSpoonAwayX * sx(), n_.spoon->getPositionY())));
     n_.chocolateLayer->stopAllActions();  // the swirl stops on the frame it shows
 }
 
@@ -225,8 +245,8 @@ void Candy_View_2::stickEntry() {
     // left edge, and stick 1, stay on the screen (as the flavour panel does).
     const float extra = sticks_.panel()->getContentSize().width - 640.f;
     if (extra > 0.f) down.x += extra * 0.5f * sx();
-    sticks_.panel()->runAction(
-        zv::Sequence::create(zv::DelayTime::create(K::kPanelWait), zv::Place::create(down), nullptr));
+    sticks_.panel()->runAction(zv::Sequence::create(zv::DelayTime::create(K::kPanelWait),
+                                                    zv::Place::create(down), nullptr));
     sticks_.runOpeningScroll(0.f, K::kOpeningScroll);
     sticks_.scrollView()->setScale(layout::baseScale());
 }
@@ -243,13 +263,16 @@ void Candy_View_2::chooseStick(const zv::Vec2& layerPoint) {
         Candy_2_Shape = i;
         moveParticle(K::kParticle);
         sticks_.item(i)->setVisible(false);  // its mold top with it
-        // It flies from the finger (the layer point, taken as it is) to the middle, turning upside down.
+        // It flies from the finger (the layer point, taken as it is) to the middle, turning upside
+        // down.
         for (zv::Sprite* piece : {n_.chosenStick, n_.chosenStickTop}) {
             piece->setPosition(layerPoint);
-            piece->setTexture(mech::picture(piece == n_.chosenStick ? "Stick_%d.png" : "Stick_up_%d.png", i));
+            piece->setTexture(
+                mech::picture(piece == n_.chosenStick ? "Stick_%d.png" : "Stick_up_%d.png", i));
         }
         auto fly = [] {
-            return zv::Spawn::create(zv::MoveTo::create(K::kFly, K::kChosenAt), zv::RotateTo::create(K::kFly, K::kSpin),
+            return zv::Spawn::create(zv::MoveTo::create(K::kFly, K::kChosenAt),
+                                     zv::RotateTo::create(K::kFly, K::kSpin),
                                      zv::ScaleTo::create(K::kFly, sx(), sy()), nullptr);
         };
         n_.chosenStick->runAction(zv::Sequence::create(fly(), zv::CallFunc::create([this] {

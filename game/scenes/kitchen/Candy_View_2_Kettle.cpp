@@ -12,27 +12,27 @@
 #include "game/core/mechanics/Drag.h"
 #include "game/scenes/kitchen/Candy_View_2.h"
 #include "game/scenes/kitchen/Candy_View_2_Layout.h"
+#include "game/scenes/kitchen/KitchenActions.h"
 
+using namespace kitchen_actions;
 using namespace kitchen_layout;
 using layout::sx;
 using layout::sy;
 
-namespace {
-
-zv::AudioEngine* audio() { return zv::AudioEngine::getInstance(); }
-
-zv::FiniteTimeAction* slideIn(float wait, float time, const layout::Pos& to) {
-    return zv::Sequence::create(zv::DelayTime::create(wait), zv::MoveTo::create(time, to), nullptr);
-}
-
-}  // namespace
-
 void Candy_View_2::registerKettleDrags() {
-    drags_->add({.type = kitchen_drag::kLid, .node = n_.looseLid, .rest = Boiling::kLidRest,
-                 .needsOpacityFlag = false, .onDrop = [this] { lidDropped(); }, .dropRect = Boiling::kLidDrop,
+    drags_->add({.type = kitchen_drag::kLid,
+                 .node = n_.looseLid,
+                 .rest = Boiling::kLidRest,
+                 .needsOpacityFlag = false,
+                 .onDrop = [this] { lidDropped(); },
+                 .dropRect = Boiling::kLidDrop,
                  .snapTime = 0.5f});
-    drags_->add({.type = kitchen_drag::kKettle, .node = n_.kettle, .rest = Soaking::kKettleRest,
-                 .needsOpacityFlag = false, .onDrop = [this] { kettleDropped(); }, .dropRect = Soaking::kKettleDrop,
+    drags_->add({.type = kitchen_drag::kKettle,
+                 .node = n_.kettle,
+                 .rest = Soaking::kKettleRest,
+                 .needsOpacityFlag = false,
+                 .onDrop = [this] { kettleDropped(); },
+                 .dropRect = Soaking::kKettleDrop,
                  .snapTime = 0.5f});
 }
 
@@ -49,13 +49,16 @@ void Candy_View_2::waterEntry() {
 void Candy_View_2::fillKettle() {
     set_touch_off();
     stopHand();
-    n_.waterStream->runAction(zv::Sequence::create(
-        zv::DelayTime::create(Water::kStreamWait), zv::ScaleTo::create(Water::kStreamGrow, sx(), sy()),
-        zv::DelayTime::create(Water::kStreamHold), zv::ScaleTo::create(Water::kStreamShrink, sx(), 0.f), nullptr));
+    n_.waterStream->runAction(
+        zv::Sequence::create(zv::DelayTime::create(Water::kStreamWait),
+                             zv::ScaleTo::create(Water::kStreamGrow, sx(), sy()),
+                             zv::DelayTime::create(Water::kStreamHold),
+                             zv::ScaleTo::create(Water::kStreamShrink, sx(), 0.f), nullptr));
     moveParticle(Water::kParticle);
     n_.tubButton->setTexture("Woter_Tub_Btn_2.png");
     n_.kettleWater->runAction(zv::Sequence::create(
-        zv::DelayTime::create(Water::kWaterWait), zv::CallFunc::create([] { audio()->playEffect("Pouring Drink.mp3"); }),
+        zv::DelayTime::create(Water::kWaterWait),
+        zv::CallFunc::create([] { audio()->playEffect("Pouring Drink.mp3"); }),
         zv::ProgressTo::create(Water::kWaterRise, 100.f), zv::CallFunc::create([this] {
             audio()->stopAllEffects();
             sparkle();
@@ -73,9 +76,9 @@ void Candy_View_2::burnerEntry() {
     n_.burnerButton->setVisible(true);
     n_.tub->setVisible(false);
     n_.tubButton->setVisible(false);
-    n_.kettle->runAction(zv::Sequence::create(zv::Place::create(Boiling::kKettleFrom),
-                                              slideIn(Boiling::kKettleWait, Boiling::kKettleSlide, Boiling::kKettleAt),
-                                              nullptr));
+    n_.kettle->runAction(zv::Sequence::create(
+        zv::Place::create(Boiling::kKettleFrom),
+        slideIn(Boiling::kKettleWait, Boiling::kKettleSlide, Boiling::kKettleAt), nullptr));
     n_.looseLid->runAction(slideIn(Boiling::kLidWait, Boiling::kLidSlide, Boiling::kLidRest));
     handLoop(Boiling::kHandFrom, Boiling::kHandTo, Boiling::kHandWait, true);
 }
@@ -99,7 +102,8 @@ void Candy_View_2::boil() {
     // The gate stays open while it boils; nothing else is armed.
     runAction(zv::Sequence::create(zv::DelayTime::create(Boiling::kSteamAt),
                                    zv::CallFunc::create([this] { n_.kettleSteam->resetSystem(); }),
-                                   zv::DelayTime::create(Boiling::kDoneAfterSteam), zv::CallFunc::create([this] {
+                                   zv::DelayTime::create(Boiling::kDoneAfterSteam),
+                                   zv::CallFunc::create([this] {
                                        audio()->stopAllEffects();
                                        sparkle();
                                        showNext();
@@ -110,9 +114,9 @@ void Candy_View_2::boil() {
 // --- phase 30: soaking -----------------------------------------------------------------
 
 void Candy_View_2::pouringEntry() {
-    n_.kettle->runAction(zv::Sequence::create(zv::Place::create(Soaking::kKettleFrom),
-                                              slideIn(Soaking::kKettleWait, Soaking::kKettleSlide, Soaking::kKettleRest),
-                                              nullptr));
+    n_.kettle->runAction(zv::Sequence::create(
+        zv::Place::create(Soaking::kKettleFrom),
+        slideIn(Soaking::kKettleWait, Soaking::kKettleSlide, Soaking::kKettleRest), nullptr));
     n_.kettle->setTag(10);
     // The tub's stream becomes the spout's: mirrored, and tilted so it hangs
     // straight down once the kettle leans over the bowl.
@@ -127,21 +131,19 @@ void Candy_View_2::pouringEntry() {
 
 void Candy_View_2::kettleDropped() {
     n_.kettle->setTag(0);
-    n_.kettle->runAction(zv::Sequence::create(
-        zv::Spawn::create(zv::MoveTo::create(Soaking::kTilt, Soaking::kPourAt),
-                          zv::RotateTo::create(Soaking::kTilt, Soaking::kPourAngle), nullptr),
-        zv::DelayTime::create(Soaking::kHold),
-        zv::Spawn::create(zv::MoveTo::create(Soaking::kTilt, Soaking::kPourAt), zv::RotateTo::create(Soaking::kTilt, 0.f),
-                          nullptr),
-        zv::MoveTo::create(Soaking::kLeave, Soaking::kKettleAway), nullptr));
-    n_.waterStream->runAction(zv::Sequence::create(
-        zv::DelayTime::create(Soaking::kStreamWait), zv::ScaleTo::create(Soaking::kStreamGrow, -sx(), sy()),
-        zv::CallFunc::create([this] { n_.bowlSteam->resetSystem(); }), zv::DelayTime::create(Soaking::kStreamHold),
-        zv::ScaleTo::create(Soaking::kStreamShrink, -sx(), 0.f), nullptr));
-    n_.bowlLiquid->runAction(zv::Sequence::create(
-        zv::DelayTime::create(Soaking::kLiquidWait), zv::CallFunc::create([] { audio()->playEffect("Pouring Drink.mp3"); }),
-        zv::ProgressTo::create(Soaking::kLiquidRise, 100.f), zv::CallFunc::create([] { audio()->stopAllEffects(); }),
-        nullptr));
+    n_.kettle->runAction(pourAndLeave(Soaking::kPourAt, Soaking::kPourAngle, Soaking::kTilt,
+                                      Soaking::kHold, Soaking::kKettleAway, Soaking::kLeave));
+    n_.waterStream->runAction(
+        zv::Sequence::create(zv::DelayTime::create(Soaking::kStreamWait),
+                             zv::ScaleTo::create(Soaking::kStreamGrow, -sx(), sy()),
+                             zv::CallFunc::create([this] { n_.bowlSteam->resetSystem(); }),
+                             zv::DelayTime::create(Soaking::kStreamHold),
+                             zv::ScaleTo::create(Soaking::kStreamShrink, -sx(), 0.f), nullptr));
+    n_.bowlLiquid->runAction(
+        zv::Sequence::create(zv::DelayTime::create(Soaking::kLiquidWait),
+                             zv::CallFunc::create([] { audio()->playEffect("Pouring Drink.mp3"); }),
+                             zv::ProgressTo::create(Soaking::kLiquidRise, 100.f),
+                             zv::CallFunc::create([] { audio()->stopAllEffects(); }), nullptr));
     Drag_Type = kitchen_drag::kNone;
     scheduleOnce([this](float) { clock_Visibal(); }, Soaking::kClockAt, "clock_Visibal");
     scheduleTouchOn(Soaking::kTouchOn);
@@ -152,14 +154,17 @@ void Candy_View_2::clock_Visibal() {
     set_touch_off();
     n_.clockOverlay->setPosition(screenSize.width / 2, screenSize.height / 2);
     n_.clockOverlay->runAction(zv::ScaleTo::create(Soaking::kClockGrow, sx(), sy()));
-    n_.hourHand->runAction(zv::Sequence::create(
-        zv::DelayTime::create(Soaking::kHandsWait), zv::RotateBy::create(Soaking::kHourTurn, Soaking::kHourAngle),
-        zv::DelayTime::create(Soaking::kHourHold), zv::CallFunc::create([this] { close_Clock(); }), nullptr));
+    n_.hourHand->runAction(
+        zv::Sequence::create(zv::DelayTime::create(Soaking::kHandsWait),
+                             zv::RotateBy::create(Soaking::kHourTurn, Soaking::kHourAngle),
+                             zv::DelayTime::create(Soaking::kHourHold),
+                             zv::CallFunc::create([this] { close_Clock(); }), nullptr));
     n_.minuteHand->runAction(zv::Sequence::create(
         zv::DelayTime::create(Soaking::kHandsWait),
-        zv::Repeat::create(zv::Sequence::create(zv::RotateTo::create(Soaking::kMinuteHalfTurn, 180.f),
-                                                zv::RotateTo::create(Soaking::kMinuteHalfTurn, 360.f), nullptr),
-                           Soaking::kMinuteTurns),
+        zv::Repeat::create(
+            zv::Sequence::create(zv::RotateTo::create(Soaking::kMinuteHalfTurn, 180.f),
+                                 zv::RotateTo::create(Soaking::kMinuteHalfTurn, 360.f), nullptr),
+            Soaking::kMinuteTurns),
         nullptr));
 }
 
