@@ -23,11 +23,9 @@ const fs::path kSources = fs::path(ZV_SOURCE_DIR) / "game";
 
 // Files the game writes into its writable folder itself; they are not assets.
 const std::set<std::string> kWrittenByGame = {"StikerToSave_2.png", "Eting_ToSave_2.png", "Saved_Image.png"};
-// Pictures the kitchen names that the fruit and chocolate scenes draw; until
-// their art is merged they show as the placeholder. Drop a name once it is built.
-const std::set<std::string> kDrawnByAnotherScene = {"knife.png", "cut_line.png", "friz.png", "Friz_Door.png",
-                                                    "Friz_Door_Fream_1.png", "Friz_Door_Fream_2.png",
-                                                    "Chock_Part_1.png", "Choko_Spoon.png", "Spoon_up.png"};
+// Pictures the kitchen names that the chocolate scene draws; until its art is
+// merged they show as the placeholder. Drop a name once it is built.
+const std::set<std::string> kDrawnByAnotherScene = {"Chock_Part_1.png", "Choko_Spoon.png", "Spoon_up.png"};
 
 struct Family {
     std::string format;
