@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "bench/BenchGame.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
@@ -20,25 +18,12 @@ namespace {
 
 using namespace candy_view_4;
 
-// The game as BenchGame.h starts it, but drawn on every frame, so a frame's
-// time includes its drawing and its draw calls can be counted.
+// Drawn on every frame, so a frame's time includes its drawing and its draw
+// calls can be counted.
 zvbench::Game& game() {
-    static zvbench::Game* g = [] {
-        auto* s = new zvbench::Game();
-        zv::LaunchOptions options;
-        options.headless = true;
-        options.dataDir = (std::filesystem::temp_directory_path() / "zv-candy-view-4-bench").string();
-        options.assetsDir = ZV_ASSET_DIR;
-        for (const char* network : zv::LaunchOptions::kAdNetworks) options.ads[network] = zv::AdFill::None;
-        zv::LaunchOptions::setCurrent(options);
-        if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
-        s->app = createGameApplication(options);
-        zv::HeadlessHost::Config config;
-        config.drawEveryFrame = true;
-        s->ready = s->host.start(*s->app, config, s->error);
-        return s;
-    }();
-    return *g;
+    zv::HeadlessHost::Config config;
+    config.drawEveryFrame = true;
+    return zvbench::startedGame("zv-candy-view-4-bench", config);
 }
 zv::HeadlessHost& host() { return game().host; }
 
