@@ -23,9 +23,10 @@ const fs::path kSources = fs::path(ZV_SOURCE_DIR) / "game";
 
 // Files the game writes into its writable folder itself; they are not assets.
 const std::set<std::string> kWrittenByGame = {"StikerToSave_2.png", "Eting_ToSave_2.png", "Saved_Image.png"};
-// Pictures the kitchen names that the chocolate scene draws; until its art is
+// Pictures the kitchen and the painting scene name that the chocolate scene draws; until its art is
 // merged they show as the placeholder. Drop a name once it is built.
-const std::set<std::string> kDrawnByAnotherScene = {"Chock_Part_1.png", "Choko_Spoon.png", "Spoon_up.png"};
+const std::set<std::string> kDrawnByAnotherScene = {"Chock_Part_1.png", "Choko_Spoon.png", "Spoon_up.png",
+                                                    "Choko_Cream_%d.png"};
 
 struct Family {
     std::string format;

@@ -6,7 +6,7 @@
 // runs 110 above the finger), tab 1's third board is picked, tab 2 is opened
 // and two heart stamps are placed; then Next.
 void demoDrowView(DemoScript& demo) {
-    demo.wait(3.2).shot("painting board");  // panel and tabs are in, tab 1's row home
+    demo.wait(3.2).shot("Drow-board");  // panel and tabs are in, tab 1's row home
     const double cx = 320.0 * demo.rx(), cy = 568.0 * demo.ry() - 110.0;
     const zv::Vec2 treat = demo.L(562, 369);
     auto at = [&](double dx, double dy) { return std::to_string(cx + dx) + " " + std::to_string(cy + dy); };
@@ -21,7 +21,7 @@ void demoDrowView(DemoScript& demo) {
             demo.wait(1.0 / 60.0);
         }
     }
-    demo.shot("brushing");
+    demo.shot("Drow-brushing");
     demo.line("up " + at(-150, -110)).wait(0.3);
 
     // The panel's rows stand 20 in from the left of the 600-wide panel at
@@ -30,10 +30,10 @@ void demoDrowView(DemoScript& demo) {
         return zv::Vec2(float(312.0 * demo.rx() - 280.0 + 50.0 * demo.rx() + 140.0 * (j - 1)),
                         float(925.0 * demo.ry()));
     };
-    demo.tap(icon(3)).wait(0.8).shot("new board");
+    demo.tap(icon(3)).wait(0.8).shot("Drow-new-board");
     demo.tap(demo.L(420, 100)).wait(2.2);  // tab 2: the stamps slide in
     demo.tap(icon(2)).wait(0.6);
     demo.tap(zv::Vec2(float(cx - 60), float(cy + 180))).tap(zv::Vec2(float(cx + 70), float(cy + 60))).wait(0.7);
-    demo.shot("stamps");
+    demo.shot("Drow-stamps");
     demo.tapNext().wait(1.5);
 }
