@@ -17,6 +17,7 @@
 #include "platform/common/Demo.h"
 #include "platform/common/HostServices.h"
 #include "platform/common/LaunchOptions.h"
+#include "platform/common/ScriptOpen.h"
 #include "platform/common/ScriptRunner.h"
 #include "platform/common/Showcase.h"
 #include "platform/desktop/DesktopHost.h"
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // A script file is checked whole before anything starts.
+    // A script file is checked whole before anything starts, `open` lines included.
+    zv::setScriptOpenHandler(&openSceneFromScript);
     std::string scriptText;
     if (!options.script.empty() && options.script != "-") {
         std::string error;

@@ -28,6 +28,7 @@
 #include "game/ads/AdNetwork.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameEntry.h"
+#include "game/app/GameWiring.h"
 #include "game/core/Globals.h"
 #include "game/host/HostActivity.h"
 #include "game/host/SimulatedHost.h"
@@ -155,6 +156,8 @@ protected:
         zv::System::reset();
         zv::Clock::setFixedDate(2024, 3, 5);
         Host::clearRecords();
+        std::string error;
+        EXPECT_TRUE(wireGame(error)) << error;
         scene_ = zv::Scene::create();
         director->runWithScene(scene_);
     }
