@@ -1,0 +1,230 @@
+#pragma once
+// The own scene of recipe 4: a layered ice candy. The player picks one of
+// three mold shapes, then builds three layers, each a topping, a flavour pour
+// and a freeze: fruit cut twice and poured from a bowl, then flavour to 30 %;
+// flowers tapped into the mold, flavour to 50 %; candy pieces that fly in,
+// flavour to 100 % and a stick. The Next button's tag is the stage counter
+// (10 .. 120); each press runs the block of its tag.
+//
+// Everything but the background and the frame's top members lives on the
+// board, the frame's 640 x 1136 game layer, and every hit, drag and drop test
+// is made in its coordinates. This file holds the frame, the node table, the
+// touch routing, the stage sequence and the mold choice; the toppings and the
+// stick are in Candy_View_3_Toppings.cpp, the pours, the fridge and the layer
+// changes in Candy_View_3_Pours.cpp.
+//
+// Writes Candy_3_Shape, Candy_1_selected_Frute[1], Flover_Slecet_int,
+// Candy_3_Candy, Candy_3_Stick and Candy_3_flv[1..3].
+
+#include <array>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "game/core/ItemPanel.h"
+#include "game/core/RecipeFrame.h"
+#include "game/scenes/fruit/Candy_View_3_Tables.h"
+
+namespace zv {
+class Node;
+class ProgressTimer;
+class Scene;
+class Sprite;
+}  // namespace zv
+
+// Places and times of the scene, in its own units: S(x, y) points as (x, y)
+// pairs (times sx, sy), raw points as written, seconds.
+struct Candy_View_3_Layout {
+    // --- the board's nodes at creation
+    static constexpr float kParticleX = 308, kParticleY = 316;        // S(308, 316)
+    static constexpr float kPanelY = 635, kPanelAwayY = 1500;         // (320·sx − GPX, y·sy)
+    static constexpr float kItemPanelX = 312, kItemPanelY = 925;      // S(312, 925) in use
+    static constexpr float kItemScrollX = 20, kItemScrollY = 18;      // in use, in the panel
+    static constexpr float kItemParkX = 30, kItemParkY = 1500;        // parked, in the panel
+    static constexpr int kItemPanelZ = 90;
+    static constexpr float kFridgeAwayX = 1000, kFridgeY = 695, kDoorY = 535;
+    static constexpr int kFridgeZ = 5, kCutZ = 10;
+    static constexpr float kBowlSlotX = 330, kBowlSlotY = 328;
+    static constexpr float kMoldScroll = 1.0f, kItemScroll = 2.0f, kBottleScroll = 2.0f;
+
+    // --- the mold and its children
+    static constexpr float kMoldX = 320, kMoldY = 470;                // S(320, 470) after the choice
+    static constexpr float kMoldWorkY = 370;                          // S(320, 370) while filled
+    static constexpr float kMoldOutX = -320;                          // S(−320, 470) while the fruit is cut
+    static constexpr float kMoldChoiceParticleX = 322, kMoldChoiceParticleY = 480;
+    static constexpr float kMoldIn = 0.5f, kMoldTurn = 720;
+    static constexpr float kStickStartY = 2000;                       // (Stick_Pos.x, 2000·sy)
+    static constexpr float kFruitPieceX = 191, kFruitPieceY = 510;    // raw, in layer 1
+    static constexpr float kPieceScale = 0.6f;
+    static constexpr float kStreamAnchorX = 0.2f, kStreamAnchorY = 1.f;
+
+    // --- fruit: the bowl
+    static constexpr float kBowlStartX = 1000, kBowlX = 488, kBowlY = 630;
+    static constexpr float kBowlUpX = 145, kBowlUpY = 94;
+    static constexpr float kBowlDropX = 320, kBowlDropY = 598;
+    static constexpr float kBowlPourX = 488, kBowlPourY = 733, kBowlTilt = -45;
+    static constexpr float kBowlLeaveX = -500;
+    static constexpr float kDropBox = 50;
+
+    // --- flowers and candies
+    static constexpr float kFlowerPieceX = 166, kFlowerPieceY = 582;  // raw, in layer 2
+    static constexpr float kCandyPieceX = 150, kCandyPieceY = 523;    // raw, in layer 3
+    static constexpr float kFlowerAwayX = 1500;
+    static constexpr int kBigFlowerZ = 10;
+
+    // --- the pour
+    static constexpr float kPourX = 206, kPourY = 654, kPourExitX = -500, kPourAngle = 60;
+
+    // --- the fridge
+    static constexpr float kFridgeX = 358, kFridgeOutX = 1500;
+    static constexpr float kFreezeX = 316, kFreezeY = 690;
+    static constexpr float kCandyOutX = 320, kCandyOutY = 600;
+    static constexpr int kMoldFridgeZ = 10, kMoldFrozenZ = 4;
+};
+
+// The fill each layer's pour reaches, and the Next tag set after its pour and
+// after its freeze, by Layer_No.
+struct Candy_View_3_LayerSteps {
+    float fillTarget;
+    int tagAfterPour;
+    int tagAfterFreeze;
+};
+inline constexpr Candy_View_3_LayerSteps kLayerSteps[candy3::kLayers] = {
+    {30.f, 40, 50},
+    {50.f, 70, 80},
+    {100.f, 100, 120},
+};
+
+// The four panels of the scene.
+inline constexpr ItemPanelLayout kMoldPanel{
+    "HM_panel.png", "HM_panel_IPAD.png", zv::Vec2(0, 20), /*fullWidthView*/ true, 315,
+    "mold_%d.png", candy3::kShapes, /*firstX*/ 100, /*gap*/ 20, /*itemY*/ 160, /*itemScale*/ 0.6f, /*trim*/ 150,
+};
+// Group g's icons are "Lvel_4_penal_icon_<g>_%d.png"; the format is filled per group.
+inline constexpr ItemPanelLayout kBottlePanel{
+    "HM_panel.png", "HM_panel_IPAD.png", zv::Vec2(0, 20), true, 315,
+    "Candy_Botal_%d.png", 12, 50, 40, 160, 1, 50,
+};
+inline constexpr ItemPanelLayout kStickPanel{
+    "HM_panel.png", "HM_panel_IPAD.png", zv::Vec2(0, 20), true, 315,
+    "Level_3_Stick_%d.png", 10, 50, 40, 160, 1, 50,
+};
+
+class Candy_View_3 : public RecipeSceneLayer {
+public:
+    static zv::Scene* createScene(const RecipeFrameRow& row) { return createRecipeScene<Candy_View_3>(row); }
+    explicit Candy_View_3(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
+
+    // The cutting and bowl steps, scheduled by their own names.
+    void Frute_Positon();
+    void Line_Funcion();
+    void Bowl_Effect();
+
+    // Scene state, as the steps name it.
+    int Drag_Type = 0;     // 0 nothing, 100 knife, 2 bowl, 3 mold
+    int Layer_No = 0;      // 0 before the first Next, then the layer being made
+    int Cut_No = 0, Cut_Pass = 0;
+    int Flower_Placed = 0;
+    // Which panel the popup's pending item came from.
+    enum class Pending { None, Item, Bottle, Stick };
+    Pending pendingKind() const { return pendingKind_; }
+
+    // Nodes, for the tests, the demo and the benchmark.
+    zv::Node* board() const { return gameLayer(); }
+    const ItemPanel& moldPanel() const { return moldPanel_; }
+    const ItemPanel& itemPanel(int group) const { return items_[size_t(candy3::clampTo(group, 1, 3) - 1)]; }
+    zv::Sprite* itemPanelSprite() const { return itemPanel_; }
+    const ItemPanel& bottlePanel() const { return bottlePanel_; }
+    const ItemPanel& stickPanel() const { return stickPanel_; }
+    zv::Sprite* moldBack() const { return moldBack_; }
+    zv::Sprite* moldFront() const { return moldFront_; }
+    zv::Sprite* stick() const { return stick_; }
+    zv::Sprite* stream() const { return stream_; }
+    zv::ProgressTimer* layerSprite(int k) const { return layers_[size_t(candy3::clampTo(k, 1, 3) - 1)]; }
+    zv::Sprite* fruitPiece(int k) const { return fruitPieces_[size_t(candy3::clampTo(k, 1, 4) - 1)]; }
+    zv::Sprite* knife() const { return knife_; }
+    zv::Sprite* cutLine() const { return cutLine_; }
+    zv::Sprite* slice(int j) const { return slices_[size_t(candy3::clampTo(j, 1, 4) - 1)]; }
+    zv::Sprite* bowlSlot() const { return bowlSlot_; }
+    zv::Sprite* pouringBowl() const { return bowl_; }
+    zv::Sprite* pouringBottle() const { return pouringBottle_; }
+    zv::Sprite* fridge() const { return fridge_; }
+    zv::Sprite* door() const { return door_; }
+    zv::Sprite* frost(int i) const { return frost_[size_t(candy3::clampTo(i, 1, 2) - 1)]; }
+    // Flower part k (0 the big one) and the flowers and candies in the mold.
+    zv::Sprite* flowerPart(int k) const;
+    zv::Sprite* flowerPiece(int k) const;
+    zv::Sprite* candyPiece(int k) const;
+
+protected:
+    bool buildScene() override;
+    void startScene() override;
+    zv::Vec2 completionParticlePosition() const override;
+    void touchBegan(const TouchPoint& touch) override;
+    void touchMoved(const TouchPoint& touch) override;
+    void touchEnded(const TouchPoint& touch) override;
+    void onNext(int tag) override;
+
+private:
+    // --- this file: frame, nodes, routing, stages, mold choice
+    void chooseMold(int shape, const zv::Vec2& at);
+    void startFruitLayer();  // tag 10
+    bool choose(const ItemPanel& panel, Pending kind, const LockKeyScheme& scheme, int group,
+                const zv::Vec2& world, void (Candy_View_3::*make)(int, const TouchPoint&), const TouchPoint& touch);
+    void moveParticleTo(const zv::Vec2& boardPoint);
+    zv::Vec2 moldPoint() const;  // the mold front's place on the board
+    zv::Vec2 panelPlace(float y) const;
+    void showSparkle();                       // the particle and its sound, Next untouched
+    void showNextAfter(int tag, float wait);  // Next gets `tag`, waits, is shown
+
+    // --- toppings
+    void chooseItem(int item, const TouchPoint& touch);
+    void chooseFruit(int fruit);
+    void chooseFlower(int kind);
+    void chooseCandy(int candy);
+    void swipeKnife(const TouchPoint& touch);
+    void bringInBowl();            // tag 20
+    void dragBowl(const TouchPoint& touch);
+    bool tapFlower(const zv::Vec2& boardPoint);
+    void bringInSticks();          // tag 100
+    void chooseStick(int stick, const TouchPoint& touch);
+    zv::Vec2 cutPoint() const;
+
+    // --- pours and freezing
+    void bringInBottles(int tag);  // tags 30, 60, 90
+    void chooseBottle(int bottle, const TouchPoint& touch);
+    void bringInFridge(int tag);   // tags 40, 70, 110
+    void dragMold(const TouchPoint& touch);
+    void freeze();
+    void nextLayer();              // tags 50, 80
+    const Candy_View_3_LayerSteps& steps() const { return kLayerSteps[size_t(candy3::clampTo(Layer_No, 1, 3) - 1)]; }
+
+    ItemPanel moldPanel_;
+    std::vector<zv::Sprite*> moldBacksInPanel_;
+    zv::Sprite* itemPanel_ = nullptr;
+    std::array<ItemPanel, 3> items_;
+    ItemPanel bottlePanel_, stickPanel_;
+
+    zv::Sprite* cutLine_ = nullptr;
+    zv::Sprite* knife_ = nullptr;
+    zv::Sprite* pouringBottle_ = nullptr;
+    zv::Sprite* fridge_ = nullptr;
+    zv::Sprite* door_ = nullptr;
+    std::array<zv::Sprite*, 2> frost_{};
+    zv::Sprite* bowlSlot_ = nullptr;
+
+    zv::Sprite* moldBack_ = nullptr;
+    zv::Sprite* moldFront_ = nullptr;
+    zv::Sprite* stick_ = nullptr;
+    zv::Sprite* stream_ = nullptr;
+    std::array<zv::ProgressTimer*, 3> layers_{};
+    std::array<zv::Sprite*, 4> fruitPieces_{};
+
+    std::array<zv::Sprite*, 4> slices_{};
+    zv::Sprite* bowl_ = nullptr;
+    std::array<zv::Sprite*, 4> bowlPieces_{};
+    std::vector<zv::Sprite*> flowerParts_;   // 0..n, once a kind is chosen
+    std::vector<zv::Sprite*> flowerPieces_;  // 1..n in layer 2
+    std::vector<zv::Sprite*> candyPieces_;   // 1..5 in layer 3
+
+    Pending pendingKind_ = Pending::None;
+};
