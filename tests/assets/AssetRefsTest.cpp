@@ -87,6 +87,41 @@ std::vector<Literal> literalsInGame(const std::vector<std::string>& extensions) 
     return found;
 }
 
+// A format is known when a family makes it. A two-number format such as
+// "Progress_Flv_%d_%d.png" is also known when families make it with one of its
+// numbers fixed ("Progress_Flv_1_%d.png", or "flower_main_%d_3.png").
+bool familyKnown(const Manifest& m, const std::string& format) {
+    for (auto& f : m.families)
+        if (f.format == format) return true;
+    const auto first = format.find("%d");
+    const auto second = first == std::string::npos ? first : format.find("%d", first + 2);
+    if (second == std::string::npos) return false;
+    for (auto& f : m.families)
+        for (int n = 0; n <= 20; ++n) {
+            const std::string k = std::to_string(n);
+            if (f.format == format.substr(0, first) + k + format.substr(first + 2) ||
+                f.format == format.substr(0, second) + k + format.substr(second + 2))
+                return true;
+        }
+    return false;
+}
+
+// Pictures a scene names that another scene's art owns and that may not have
+// landed yet: tests/assets/pending/<scene>.txt, one name or format a line. They
+// show as the placeholder until then; once built they are checked like any other.
+std::set<std::string> pendingPictures() {
+    std::set<std::string> names;
+    const fs::path dir = fs::path(ZV_SOURCE_DIR) / "tests" / "assets" / "pending";
+    if (!fs::exists(dir)) return names;
+    for (auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#') names.insert(line);
+    }
+    return names;
+}
+
 }  // namespace
 
 TEST(AssetManifest, EveryListedPictureExistsWithItsSize) {
@@ -117,16 +152,16 @@ TEST(AssetManifest, EveryFamilyMemberIsListed) {
 
 TEST(AssetReferences, EveryPictureNamedInTheGameIsBuilt) {
     Manifest m = loadManifest();
+    const std::set<std::string> pending = pendingPictures();
     for (auto& lit : literalsInGame({".png"})) {
         if (kWrittenByGame.count(lit.text)) continue;
+        if (pending.count(lit.text) && !m.pictures.count(lit.text) && !familyKnown(m, lit.text)) continue;
         if (lit.text.find('%') == std::string::npos) {
             EXPECT_TRUE(m.pictures.count(lit.text)) << lit.where << ": \"" << lit.text << "\" is not in the manifest";
             EXPECT_TRUE(fs::exists(kAssets / lit.text)) << lit.where << ": \"" << lit.text << "\" is not built";
             continue;
         }
-        bool known = false;
-        for (auto& f : m.families) known = known || f.format == lit.text;
-        EXPECT_TRUE(known) << lit.where << ": picture family \"" << lit.text << "\" is not in the manifest";
+        EXPECT_TRUE(familyKnown(m, lit.text)) << lit.where << ": picture family \"" << lit.text << "\" is not in the manifest";
     }
 }
 

@@ -102,7 +102,7 @@ bool Candy_View_3::buildScene() {
     b->addChild(door_, K::kFridgeZ);
 
     for (int i = 0; i < 2; ++i) {
-        frost_[size_t(i)] = zv::Sprite::create(numbered("Friz_Door_Fream_%d.png", i + 1));
+        frost_[size_t(i)] = zv::Sprite::create(i == 0 ? "Friz_Door_Fream_1.png" : "Friz_Door_Fream_2.png");
         frost_[size_t(i)]->setScale(sx(), sy());
         frost_[size_t(i)]->setPosition(S(K::kFridgeAwayX, K::kFridgeY));
         frost_[size_t(i)]->setOpacity(0);

@@ -99,7 +99,7 @@ inline constexpr ItemPanelLayout kMoldPanel{
     "HM_panel.png", "HM_panel_IPAD.png", zv::Vec2(0, 20), /*fullWidthView*/ true, 315,
     "mold_%d.png", candy3::kShapes, /*firstX*/ 100, /*gap*/ 20, /*itemY*/ 160, /*itemScale*/ 0.6f, /*trim*/ 150,
 };
-// Group g's icons are "Lvel_4_penal_icon_<g>_%d.png"; the format is filled per group.
+// The item panel's three rows are in Candy_View_3.cpp (one icon format per group).
 inline constexpr ItemPanelLayout kBottlePanel{
     "HM_panel.png", "HM_panel_IPAD.png", zv::Vec2(0, 20), true, 315,
     "Candy_Botal_%d.png", 12, 50, 40, 160, 1, 50,
