@@ -14,7 +14,7 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "game/app/GameEntry.h"
-#include "platform/common/Demo.h"
+#include "game/app/demo/DemoScript.h"
 #include "platform/common/HostServices.h"
 #include "platform/common/LaunchOptions.h"
 #include "platform/common/ScriptOpen.h"
@@ -36,7 +36,7 @@ std::unique_ptr<zv::Application> createChosenApplication(const zv::LaunchOptions
 
 // The demo walk of what runs: the game's, or the showcase's with --showcase.
 std::string demoFor(const zv::LaunchOptions& options, const std::string& dir, const zv::Size& visible) {
-    return options.showcase ? zv::showcaseDemoScript(dir, visible) : zv::demoScript(dir, visible);
+    return options.showcase ? zv::showcaseDemoScript(dir, visible) : demoScript(options.demoRecipe, dir, visible);
 }
 
 int fail(int status, const std::string& message) {

@@ -39,25 +39,26 @@ def sources(root, folder):
                 yield os.path.join(dirpath, name)
 
 
-def check(root):
-    breaches = []
-    for folder, banned, why in RULES:
-        for path in sources(root, folder):
-            rel = os.path.relpath(path, root)
-            with open(path, encoding="utf-8", errors="replace") as f:
-                for number, line in enumerate(f, 1):
-                    m = INCLUDE.match(line)
-                    if m and m.group(1).startswith(banned):
-                        breaches.append(f"{rel}:{number}: includes {m.group(1)}: {why}")
-    for path in sources(root, "game/"):
+def includes(root, folder):
+    """(relative path, line number, included path) of every include below `folder`."""
+    for path in sources(root, folder):
         rel = os.path.relpath(path, root)
-        if rel.startswith("game/app/"):
-            continue
         with open(path, encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 m = INCLUDE.match(line)
-                if m and m.group(1).startswith(GAME_OUTSIDE_APP):
-                    breaches.append(f"{rel}:{number}: includes {m.group(1)}: only game/app joins the game to platform/")
+                if m:
+                    yield rel, number, m.group(1)
+
+
+def check(root):
+    breaches = []
+    for folder, banned, why in RULES:
+        for rel, number, target in includes(root, folder):
+            if target.startswith(banned):
+                breaches.append(f"{rel}:{number}: includes {target}: {why}")
+    for rel, number, target in includes(root, "game/"):
+        if not rel.startswith("game/app/") and target.startswith(GAME_OUTSIDE_APP):
+            breaches.append(f"{rel}:{number}: includes {target}: only game/app joins the game to platform/")
     for path in sources(root, "engine/"):
         rel = os.path.relpath(path, root)
         with open(path, encoding="utf-8", errors="replace") as f:
