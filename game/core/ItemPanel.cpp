@@ -37,7 +37,7 @@ ItemPanel ItemPanel::build(const ItemPanelLayout& layout, zv::Node* parent, cons
 
 ItemPanel ItemPanel::buildInPanel(const ItemPanelLayout& layout, zv::Sprite* panel, const LockKeyScheme* locks,
                                   int lockGroup) {
-    using namespace recipe_layout;
+    using namespace layout;
     ItemPanel p;
     if (!panel) return p;
     p.panel_ = panel;

@@ -8,6 +8,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "game/core/mechanics/Layout.h"
 #include "game/core/Globals.h"
 #include "game/scenes/fruit/Candy_View_3_Steps.h"
 
@@ -76,44 +77,30 @@ bool Candy_View_3::buildScene() {
     locks().addScrollView(bottlePanel_.scrollView());
     locks().addScrollView(stickPanel_.scrollView());
 
-    cutLine_ = zv::Sprite::create("cut_line.png");
-    cutLine_->setPosition(parkedPoint());
-    cutLine_->runAction(zv::RepeatForever::create(zv::Blink::create(1.f, 1)));
-    b->addChild(cutLine_, K::kCutZ);
+    const mech::NodeSet nodes = mech::buildNodes(b, kCandyView3Nodes);
+    cutLine_ = nodes.sprite("cut line");
+    knife_ = nodes.sprite("knife");
+    pouringBottle_ = nodes.sprite("pouring bottle");
+    fridge_ = nodes.sprite("fridge");
+    door_ = nodes.sprite("fridge door");
+    frost_ = {nodes.sprite("frost 1"), nodes.sprite("frost 2")};
+    bowlSlot_ = nodes.sprite("fruit bowl slot");
+    if (!cutLine_ || !knife_ || !pouringBottle_ || !fridge_ || !door_ || !frost_[0] || !frost_[1] || !bowlSlot_)
+        return false;
 
-    knife_ = zv::Sprite::create("knife.png");
-    knife_->setPosition(parkedPoint());
-    b->addChild(knife_, K::kCutZ);
+    cutter_ = std::make_unique<mech::FruitCutter>(*this, kCandyView3Cut, Drag_Type, b, knife_, cutLine_);
+    cutter_->onFinished = [this] { parkBowl(); };
+    bowls_ = std::make_unique<mech::BowlPour>(*this, kCandyView3Bowl, b);
+    fridgeDoor_ = std::make_unique<mech::Fridge>(*this, kCandyView3Fridge, fridge_, door_, frost_[0], frost_[1]);
 
-    pouringBottle_ = zv::Sprite::create("Candy_Botal_1.png");
-    pouringBottle_->setScale(sx(), sy());
-    pouringBottle_->setPosition(parkedPoint());
-    b->addChild(pouringBottle_, 0);
-
-    fridge_ = zv::Sprite::create("friz.png");
-    fridge_->setScale(sx(), sy());
-    fridge_->setPosition(S(K::kFridgeAwayX, K::kFridgeY));
-    b->addChild(fridge_, 0);
-
-    door_ = zv::Sprite::create("Friz_Door.png");
-    door_->setAnchorPoint(zv::Vec2(0.5f, 0.f));
-    door_->setScale(sx(), sy());
-    door_->setPosition(S(K::kFridgeAwayX, K::kDoorY));
-    b->addChild(door_, K::kFridgeZ);
-
-    for (int i = 0; i < 2; ++i) {
-        frost_[size_t(i)] = zv::Sprite::create(i == 0 ? "Friz_Door_Fream_1.png" : "Friz_Door_Fream_2.png");
-        frost_[size_t(i)]->setScale(sx(), sy());
-        frost_[size_t(i)]->setPosition(S(K::kFridgeAwayX, K::kFridgeY));
-        frost_[size_t(i)]->setOpacity(0);
-        b->addChild(frost_[size_t(i)], K::kFridgeZ);
-    }
-
-    bowlSlot_ = zv::Sprite::create("Dummy_Bowl_1.png");
-    bowlSlot_->setScale(sx(), sy());
-    bowlSlot_->setPosition(S(K::kBowlSlotX, K::kBowlSlotY));
-    bowlSlot_->setVisible(false);
-    b->addChild(bowlSlot_, K::kFridgeZ);
+    // The bowl and the mold are dragged on the board; the mold's front follows its back.
+    drag_ = mech::DragControl(Drag_Type, this);
+    drag_.add({.type = 2, .rest = layout::S(K::kBowlX, K::kBowlY), .restZ = 2,
+               .target = layout::S(K::kBowlDropX, K::kBowlDropY), .dragZ = 10,
+               .onPick = [] { zv::AudioEngine::getInstance()->playEffect("Cucumber pick out.mp3"); },
+               .onDrop = [this] { pourBowl(); }});
+    drag_.add({.type = 3, .rest = layout::S(K::kMoldX, K::kMoldWorkY),
+               .target = layout::S(K::kFreezeX, K::kFreezeY), .onDrop = [this] { freeze(); }});
 
     setGameSpace(b);
     return true;
@@ -134,27 +121,16 @@ void Candy_View_3::startScene() { moldPanel_.runOpeningScroll(0.f, K::kMoldScrol
 // --- touch routing -------------------------------------------------------------------
 
 void Candy_View_3::touchBegan(const TouchPoint& touch) {
-    const zv::Vec2& p = touch.game;
-    if (knife_->getBoundingBox().containsPoint(p)) {
-        Drag_Type = 100;
-    } else if (bowl_ && bowl_->getBoundingBox().containsPoint(p) && bowl_->getOpacity() == 255) {
-        zv::AudioEngine::getInstance()->playEffect("Cucumber pick out.mp3");
-        Drag_Type = 2;
-    } else if (moldBack_ && moldBack_->getBoundingBox().containsPoint(p) && moldBack_->getOpacity() == 255) {
-        Drag_Type = 3;
-    } else if (nextButtonHit(touch.layer)) {
-        pressNext();
-    }
-    tapFlower(p);
+    // The knife, the bowl, the mold, Next: the first that holds the touch acts.
+    if (!cutter_->touchBegan(touch.layer) && !drag_.begin(touch.layer) && nextButtonHit(touch.layer)) pressNext();
+    tapFlower(touch.game);
 }
 
 void Candy_View_3::touchMoved(const TouchPoint& touch) {
-    switch (Drag_Type) {
-        case 100: swipeKnife(touch); break;
-        case 2: dragBowl(touch); break;
-        case 3: dragMold(touch); break;
-        default: break;
-    }
+    if (Drag_Type == mech::kKnifeDrag)
+        cutter_->touchMoved(touch.layer);
+    else
+        drag_.move(touch.layer);
 }
 
 bool Candy_View_3::choose(const ItemPanel& panel, Pending kind, const LockKeyScheme& scheme, int group,
@@ -191,13 +167,7 @@ void Candy_View_3::touchEnded(const TouchPoint& touch) {
             return;
     }
     // Released anywhere but on its target: the bowl or the mold snaps back.
-    if (Drag_Type == 2 && bowl_) {
-        bowl_->setPosition(S(K::kBowlX, K::kBowlY));
-        bowl_->setLocalZOrder(2);
-    } else if (Drag_Type == 3 && moldBack_) {
-        moldBack_->setPosition(S(K::kMoldX, K::kMoldWorkY));
-        moldFront_->setPosition(S(K::kMoldX, K::kMoldWorkY));
-    }
+    drag_.end();
     Drag_Type = 0;
 }
 
@@ -233,6 +203,7 @@ void Candy_View_3::chooseMold(int s, const zv::Vec2& at) {
     if (moldFront_) moldFront_->removeFromParent();
 
     moldBack_ = zv::Sprite::create(numbered("mold_back_%d.png", s));
+    drag_.setNode(3, moldBack_);
     moldBack_->setScale(0.f);
     moldBack_->setOpacity(254);
     moldBack_->setPosition(at);
@@ -275,6 +246,7 @@ void Candy_View_3::chooseMold(int s, const zv::Vec2& at) {
     moldFront_->setScale(0.f);
     moldFront_->setPosition(at);
     b->addChild(moldFront_, 0);
+    drag_.find(3)->followers = {moldFront_};
 
     auto flyIn = [this] {
         return zv::Spawn::create(zv::MoveTo::create(K::kMoldIn, S(K::kMoldX, K::kMoldY)),

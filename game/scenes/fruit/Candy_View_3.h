@@ -17,11 +17,18 @@
 // Candy_3_Candy, Candy_3_Stick and Candy_3_flv[1..3].
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "game/core/ItemPanel.h"
 #include "game/core/RecipeFrame.h"
+#include "game/core/mechanics/BowlPour.h"
+#include "game/core/mechanics/Drag.h"
+#include "game/core/mechanics/Fridge.h"
+#include "game/core/mechanics/FruitCut.h"
+#include "game/core/mechanics/NodeTable.h"
+#include "game/core/mechanics/Pour.h"
 #include "game/scenes/fruit/Candy_View_3_Tables.h"
 
 namespace zv {
@@ -34,16 +41,13 @@ class Sprite;
 // Places and times of the scene, in its own units: S(x, y) points as (x, y)
 // pairs (times sx, sy), raw points as written, seconds.
 struct Candy_View_3_Layout {
-    // --- the board's nodes at creation
+    // --- the board's nodes at creation (the rest are in kCandyView3Nodes)
     static constexpr float kParticleX = 308, kParticleY = 316;        // S(308, 316)
     static constexpr float kPanelY = 635, kPanelAwayY = 1500;         // (320·sx − GPX, y·sy)
     static constexpr float kItemPanelX = 312, kItemPanelY = 925;      // S(312, 925) in use
     static constexpr float kItemScrollX = 20, kItemScrollY = 18;      // in use, in the panel
     static constexpr float kItemParkX = 30, kItemParkY = 1500;        // parked, in the panel
     static constexpr int kItemPanelZ = 90;
-    static constexpr float kFridgeAwayX = 1000, kFridgeY = 695, kDoorY = 535;
-    static constexpr int kFridgeZ = 5, kCutZ = 10;
-    static constexpr float kBowlSlotX = 330, kBowlSlotY = 328;
     static constexpr float kMoldScroll = 1.0f, kItemScroll = 2.0f, kBottleScroll = 2.0f;
 
     // --- the mold and its children
@@ -57,13 +61,9 @@ struct Candy_View_3_Layout {
     static constexpr float kPieceScale = 0.6f;
     static constexpr float kStreamAnchorX = 0.2f, kStreamAnchorY = 1.f;
 
-    // --- fruit: the bowl
-    static constexpr float kBowlStartX = 1000, kBowlX = 488, kBowlY = 630;
-    static constexpr float kBowlUpX = 145, kBowlUpY = 94;
+    // --- the bowl: resting point and drop target on the board
+    static constexpr float kBowlX = 488, kBowlY = 630;
     static constexpr float kBowlDropX = 320, kBowlDropY = 598;
-    static constexpr float kBowlPourX = 488, kBowlPourY = 733, kBowlTilt = -45;
-    static constexpr float kBowlLeaveX = -500;
-    static constexpr float kDropBox = 50;
 
     // --- flowers and candies
     static constexpr float kFlowerPieceX = 166, kFlowerPieceY = 582;  // raw, in layer 2
@@ -71,14 +71,10 @@ struct Candy_View_3_Layout {
     static constexpr float kFlowerAwayX = 1500;
     static constexpr int kBigFlowerZ = 10;
 
-    // --- the pour
-    static constexpr float kPourX = 206, kPourY = 654, kPourExitX = -500, kPourAngle = 60;
-
-    // --- the fridge
-    static constexpr float kFridgeX = 358, kFridgeOutX = 1500;
+    // --- the fridge: the drop point, where the candy comes out, the mold's z there
     static constexpr float kFreezeX = 316, kFreezeY = 690;
     static constexpr float kCandyOutX = 320, kCandyOutY = 600;
-    static constexpr int kMoldFridgeZ = 10, kMoldFrozenZ = 4;
+    static constexpr int kMoldFridgeZ = 10;
 };
 
 // The fill each layer's pour reaches, and the Next tag set after its pour and
@@ -93,6 +89,34 @@ inline constexpr Candy_View_3_LayerSteps kLayerSteps[candy3::kLayers] = {
     {50.f, 70, 80},
     {100.f, 100, 120},
 };
+
+// The board's nodes at creation, after the panels, in the scene's order.
+inline constexpr mech::NodeRow kCandyView3Nodes[] = {
+    {.role = "cut line", .picture = "cut_line.png", .at = layout::Parked(), .z = 10},
+    {.role = "knife", .picture = "knife.png", .at = layout::Parked(), .z = 10},
+    {.role = "pouring bottle", .picture = "Candy_Botal_1.png", .at = layout::Parked()},
+    {.role = "fridge", .picture = "friz.png", .at = layout::S(1000, 695)},
+    {.role = "fridge door", .picture = "Friz_Door.png", .at = layout::S(1000, 535), .z = 5, .anchor = {0.5f, 0.f}},
+    {.role = "frost 1", .picture = "Friz_Door_Fream_1.png", .at = layout::S(1000, 695), .z = 5, .opacity = 0},
+    {.role = "frost 2", .picture = "Friz_Door_Fream_2.png", .at = layout::S(1000, 695), .z = 5, .opacity = 0},
+    {.role = "fruit bowl slot", .picture = "Dummy_Bowl_1.png", .at = layout::S(330, 328), .z = 5, .hidden = true},
+};
+
+// The shared mechanics with this scene's constants: the fruit scene's cut on
+// the board, its bowl poured over the mold, the flavour pour at plain board
+// points, and the quick fridge (in after 0.5 s, the mold turned upright).
+inline constexpr mech::CutConfig kCandyView3Cut{.slicePicture = "Frute_%d_%d.png"};
+inline constexpr mech::BowlConfig kCandyView3Bowl{
+    .back = "bowl_Back.png", .piece = "Cut_Glass_Frute_%d.png", .front = "bowl_up.png",
+    .start = layout::S(1000, 630), .rest = layout::S(488, 630), .z = 2,
+    .tiltTo = layout::S(488, 733), .behindTarget = false, .leaveTo = layout::S(-500, 0)};
+inline constexpr mech::PourConfig kCandyView3Pour{.pourPoint = layout::S(206, 654),
+                                                  .exitPoint = layout::S(-500, 654)};
+inline constexpr mech::FridgeConfig kCandyView3Fridge = mech::kQuickFridge;
+// The last freeze turns the candy half a turn from its full-turn entrance: upside down.
+inline constexpr mech::FridgeConfig kCandyView3LastFridge{
+    .fridgeAt = layout::S(358, 695), .doorAt = layout::S(358, 535), .frostAt = layout::S(358, 695),
+    .arriveWait = 0.5f, .touchOnAfter = 0, .spin = 540};
 
 // The four panels of the scene.
 inline constexpr ItemPanelLayout kMoldPanel{
@@ -119,10 +143,9 @@ public:
     void Line_Funcion();
     void Bowl_Effect();
 
-    // Scene state, as the steps name it.
+    // Scene state, as the steps name it (Cut_No and Cut_Pass live in the cutter).
     int Drag_Type = 0;     // 0 nothing, 100 knife, 2 bowl, 3 mold
     int Layer_No = 0;      // 0 before the first Next, then the layer being made
-    int Cut_No = 0, Cut_Pass = 0;
     int Flower_Placed = 0;
     // Which panel the popup's pending item came from.
     enum class Pending { None, Item, Bottle, Stick };
@@ -143,9 +166,9 @@ public:
     zv::Sprite* fruitPiece(int k) const { return fruitPieces_[size_t(candy3::clampTo(k, 1, 4) - 1)]; }
     zv::Sprite* knife() const { return knife_; }
     zv::Sprite* cutLine() const { return cutLine_; }
-    zv::Sprite* slice(int j) const { return slices_[size_t(candy3::clampTo(j, 1, 4) - 1)]; }
+    zv::Sprite* slice(int j) const { return cutter_ ? cutter_->slice(j) : nullptr; }
     zv::Sprite* bowlSlot() const { return bowlSlot_; }
-    zv::Sprite* pouringBowl() const { return bowl_; }
+    zv::Sprite* pouringBowl() const { return bowls_ ? bowls_->bowl() : nullptr; }
     zv::Sprite* pouringBottle() const { return pouringBottle_; }
     zv::Sprite* fridge() const { return fridge_; }
     zv::Sprite* door() const { return door_; }
@@ -181,20 +204,18 @@ private:
     void chooseFruit(int fruit);
     void chooseFlower(int kind);
     void chooseCandy(int candy);
-    void swipeKnife(const TouchPoint& touch);
+    void parkBowl();               // both fruits cut
     void bringInBowl();            // tag 20
-    void dragBowl(const TouchPoint& touch);
+    void pourBowl();               // the bowl dropped on the mold
     bool tapFlower(const zv::Vec2& boardPoint);
     void bringInSticks();          // tag 100
     void chooseStick(int stick, const TouchPoint& touch);
-    zv::Vec2 cutPoint() const;
 
     // --- pours and freezing
     void bringInBottles(int tag);  // tags 30, 60, 90
     void chooseBottle(int bottle, const TouchPoint& touch);
     void bringInFridge(int tag);   // tags 40, 70, 110
-    void dragMold(const TouchPoint& touch);
-    void freeze();
+    void freeze();                 // the mold dropped in the fridge
     void nextLayer();              // tags 50, 80
     const Candy_View_3_LayerSteps& steps() const { return kLayerSteps[size_t(candy3::clampTo(Layer_No, 1, 3) - 1)]; }
 
@@ -219,9 +240,10 @@ private:
     std::array<zv::ProgressTimer*, 3> layers_{};
     std::array<zv::Sprite*, 4> fruitPieces_{};
 
-    std::array<zv::Sprite*, 4> slices_{};
-    zv::Sprite* bowl_ = nullptr;
-    std::array<zv::Sprite*, 4> bowlPieces_{};
+    std::unique_ptr<mech::FruitCutter> cutter_;
+    std::unique_ptr<mech::BowlPour> bowls_;
+    std::unique_ptr<mech::Fridge> fridgeDoor_;
+    mech::DragControl drag_;
     std::vector<zv::Sprite*> flowerParts_;   // 0..n, once a kind is chosen
     std::vector<zv::Sprite*> flowerPieces_;  // 1..n in layer 2
     std::vector<zv::Sprite*> candyPieces_;   // 1..5 in layer 3
