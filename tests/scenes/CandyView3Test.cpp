@@ -221,6 +221,26 @@ TEST_F(CandyView3Test, OnATallScreenTheBoardIsShiftedAndHitsStillLand) {
     EXPECT_EQ(scene->Layer_No, 1);
 }
 
+TEST_F(CandyView3Test, OnATabletTheWidePanelKeepsItsLeftEdgeOnTheScreens) {
+    // Centred at the screen's x 320 as written, the 852-wide panel would hang
+    // 106 units off the left edge and leave a bare band on the right; like the
+    // flavour scene's it moves right by half its extra width.
+    h.stop();
+    launch(kNoAds, 1536, 2048);
+    ASSERT_TRUE(isPad);
+    zv::Sprite* panel = scene->moldPanel().panel();
+    EXPECT_EQ(panel->getPictureName(), "HM_panel_IPAD.png");
+    const zv::Rect box = panel->getBoundingBox();
+    const zv::Vec2 left = scene->convertToNodeSpace(scene->board()->convertToWorldSpace(box.origin));
+    EXPECT_NEAR(left.x, 0.f, 1.f);
+    const zv::Rect window = scene->moldPanel().scrollView()->getViewRect();
+    EXPECT_NEAR(window.size.width, ViewResolutionSize.width, 1.f);
+    // All three molds are in reach at rest.
+    h.wait(1.2);
+    for (int s = 1; s <= kShapes; ++s)
+        EXPECT_TRUE(scene->moldPanel().windowContains(centreOf(scene->moldPanel().item(s)))) << s;
+}
+
 TEST_F(CandyView3Test, FruitIsCutTwiceAndItsBowlPoursIntoTheFirstLayer) {
     REQUIRE_OTHER_ART();
     h.stop();
