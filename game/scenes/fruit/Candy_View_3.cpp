@@ -1,7 +1,8 @@
 #include "game/scenes/fruit/Candy_View_3.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
@@ -33,12 +34,9 @@ constexpr ItemPanelLayout kItemRows[3] = {
 // --- nodes ------------------------------------------------------------------------
 
 zv::Vec2 Candy_View_3::panelPlace(float y) const {
-    // Centred on the screen: 320·sx − GameLayerPositionX on the board. The wide
-    // panel picture is wider than 640, so it moves right by half the difference
-    // to keep its left edge (and its full-width scroll window) on the screen's,
-    // as the flavour scene does; phones are unchanged.
-    const float extra = isPad ? (852.f - 640.f) * 0.5f : 0.f;
-    return zv::Vec2(320.f * sx() - GameLayerPositionX + extra * sx(), y * sy());
+    // Centred on the screen: 320·sx − GameLayerPositionX on the board, plus the
+    // wide picture's correction (see buildScene).
+    return zv::Vec2(320.f * sx() - GameLayerPositionX + wideShift_, y * sy());
 }
 
 bool Candy_View_3::buildScene() {
@@ -48,6 +46,13 @@ bool Candy_View_3::buildScene() {
     // The mold panel, on screen at start: each shape shows its back and front.
     moldPanel_ = ItemPanel::build(kMoldPanel, b, panelPlace(K::kPanelY));
     if (!moldPanel_.isBuilt()) return false;
+    // The wide panel picture is wider than 640: centred as written it would hang
+    // off the screen's left edge. It moves right by half the difference, so its
+    // left edge and full-width scroll window stay on the screen's, as the
+    // flavour scene's do; phones are unchanged. The bottle and stick panels
+    // share the picture and the rule.
+    wideShift_ = std::max(0.f, moldPanel_.panel()->getContentSize().width - 640.f) * 0.5f * sx();
+    moldPanel_.panel()->setPosition(panelPlace(K::kPanelY));
     for (int s = 1; s <= moldPanel_.itemCount(); ++s) {
         zv::Sprite* front = moldPanel_.item(s);
         zv::Sprite* back = zv::Sprite::create(numbered("mold_back_%d.png", s));

@@ -249,4 +249,5 @@ private:
     std::vector<zv::Sprite*> candyPieces_;   // 1..5 in layer 3
 
     Pending pendingKind_ = Pending::None;
+    float wideShift_ = 0.f;  // the wide panels' move to the right, in board units
 };
