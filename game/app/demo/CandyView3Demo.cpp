@@ -14,8 +14,9 @@ void demoCandyView3(DemoScript& demo) {
     auto rowItem = [&](double firstX, double after = 0) {
         return zv::Vec2(float(firstX * demo.rx() + after), float(demo.layerY() + rowY));
     };
-    // The item panel's row: its view starts 32 from the board's left; icons are 100 wide, 40 apart.
-    auto icon = [&](int j) { return demo.game(32 + 50 * demo.rx() + 140 * (j - 1), 925); };
+    // The item panel's row: its view starts 32 from the board's left, icon 1 at 50
+    // in it; icons are 100 wide, 40 apart.
+    auto icon = [&](int j) { return demo.game(32 + 50 + 140 * (j - 1), 925); };
     auto dragOnBoard = [&](zv::Vec2 from, zv::Vec2 to) {
         demo.drag(demo.game(from.x, from.y), demo.game(to.x, to.y), 0.4);
     };

@@ -21,7 +21,8 @@ namespace {
 // The item panel's three rows: fruits, flowers, candies.
 constexpr ItemPanelLayout itemRow(const char* format) {
     return {"Frute_Penal.png", nullptr, zv::Vec2(K::kItemParkX, K::kItemParkY), /*fullWidthView*/ false, 0,
-            format, 10, /*firstX*/ 50, /*gap*/ 40, /*itemY*/ 50, /*itemScale*/ 1, /*trim*/ 50};
+            format, 10, /*firstX*/ 50, /*gap*/ 40, /*itemY*/ 50, /*itemScale*/ 1, /*trim*/ 50,
+            /*firstXTimesRx*/ false};
 }
 constexpr ItemPanelLayout kItemRows[3] = {
     itemRow("Lvel_4_penal_icon_1_%d.png"),
