@@ -203,3 +203,20 @@ TEST(MoldArtFit, SmallFlowersPeekOutOrSitOnTheirBigFlower) {
         }
     }
 }
+
+TEST(MoldArtFit, StickStandsInTheCandyAndPokesOutOfTheMold) {
+    if (!fs::exists(fs::path(ZV_ASSET_DIR) / "Level_3_Stick_1.png"))
+        GTEST_SKIP() << "the watermelon scene's sticks are not built yet";
+    for (int t = 1; t <= 10; ++t) {
+        Picture stick = load("Level_3_Stick_" + std::to_string(t) + ".png");
+        ASSERT_TRUE(stick);
+        for (int s = 1; s <= kShapes; ++s) {
+            Picture back = load(n("mold_back_", s)), fill = load(layer(s, 1));
+            ASSERT_TRUE(back && fill);
+            const float hollowTop = layerOrigin(s, fill).y + fill.h;
+            // Centred at the stick point: its foot is in the candy, its end above the mold.
+            EXPECT_LT(Stick_Pos(s).y - stick.h / 2.f, hollowTop - 40) << "stick " << t << ", shape " << s;
+            EXPECT_GT(Stick_Pos(s).y + stick.h / 2.f, back.h + 40) << "stick " << t << ", shape " << s;
+        }
+    }
+}
