@@ -23,6 +23,11 @@ const fs::path kSources = fs::path(ZV_SOURCE_DIR) / "game";
 
 // Files the game writes into its writable folder itself; they are not assets.
 const std::set<std::string> kWrittenByGame = {"StikerToSave_2.png", "Eting_ToSave_2.png", "Saved_Image.png"};
+// Pictures the kitchen names that the chocolate scene draws; until its art is
+// merged they show as the placeholder. Drop a name once it is built.
+const std::set<std::string> kDrawnByAnotherScene = {"Chock_Part_1.png", "Choko_Spoon.png", "Spoon_up.png",
+                                                    // the layered mold's candy pieces (the decoration scene's stickers)
+                                                    "Decoration_Use_item_1_%d.png"};
 
 struct Family {
     std::string format;
@@ -122,22 +127,6 @@ bool familyKnown(const Manifest& m, const std::string& format) {
     return false;
 }
 
-// Pictures a scene names that another scene's art owns and that may not have
-// landed yet: tests/assets/pending/<scene>.txt, one name or format a line. They
-// show as the placeholder until then; once built they are checked like any other.
-std::set<std::string> pendingPictures() {
-    std::set<std::string> names;
-    const fs::path dir = fs::path(ZV_SOURCE_DIR) / "tests" / "assets" / "pending";
-    if (!fs::exists(dir)) return names;
-    for (auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() != ".txt") continue;
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] != '#') names.insert(line);
-    }
-    return names;
-}
-
 }  // namespace
 
 TEST(AssetManifest, EveryListedPictureExistsWithItsSize) {
@@ -170,10 +159,9 @@ TEST(AssetManifest, EveryFamilyMemberIsListed) {
 
 TEST(AssetReferences, EveryPictureNamedInTheGameIsBuilt) {
     Manifest m = loadManifest();
-    const std::set<std::string> pending = pendingPictures();
     for (auto& lit : literalsInGame({".png"})) {
         if (kWrittenByGame.count(lit.text)) continue;
-        if (pending.count(lit.text) && !m.pictures.count(lit.text) && !familyKnown(m, lit.text)) continue;
+        if (kDrawnByAnotherScene.count(lit.text) && !m.pictures.count(lit.text) && !familyKnown(m, lit.text)) continue;
         if (lit.text.find('%') == std::string::npos) {
             EXPECT_TRUE(m.pictures.count(lit.text)) << lit.where << ": \"" << lit.text << "\" is not in the manifest";
             EXPECT_TRUE(fs::exists(kAssets / lit.text)) << lit.where << ": \"" << lit.text << "\" is not built";
