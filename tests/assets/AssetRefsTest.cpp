@@ -110,7 +110,7 @@ std::vector<Literal> literalsInGame(const std::vector<std::string>& extensions) 
 
 // A format is known when a family makes it. A two-number format such as
 // "Progress_Flv_%d_%d.png" is also known when families make it with one of its
-// numbers fixed ("Progress_Flv_1_%d.png", or "flower_main_%d_3.png").
+// numbers fixed ("Progress_Flv_1_%d.png", one family per mold shape).
 bool familyKnown(const Manifest& m, const std::string& format) {
     for (auto& f : m.families)
         if (f.format == format) return true;
