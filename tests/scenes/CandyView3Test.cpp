@@ -456,8 +456,8 @@ TEST_F(CandyView3Test, ThePopupRemembersWhichPanelItsItemCameFrom) {
 
 TEST_F(CandyView3Test, ThreeLayersFromMoldToCandyWriteEveryChoiceAndLeaveForTheChocolateScene) {
     REQUIRE_OTHER_ART();
-    if (!built("Level_3_Stick_1.png") || !built("Decoration_Use_item_1_1.png"))
-        GTEST_SKIP() << "the sticks and candy pieces of the other scenes are not built yet";
+    // The candy pieces are the decoration scene's stickers: until they are
+    // built they are placeholders, which the play does not mind.
     chooseMold(3);
     layerOneFruit(5);
     EXPECT_EQ(tag(), 30);
