@@ -23,9 +23,12 @@ const fs::path kSources = fs::path(ZV_SOURCE_DIR) / "game";
 
 // Files the game writes into its writable folder itself; they are not assets.
 const std::set<std::string> kWrittenByGame = {"StikerToSave_2.png", "Eting_ToSave_2.png", "Saved_Image.png"};
-// Pictures the kitchen and the painting scene name that the chocolate scene draws; until its art is
+// Pictures the kitchen names that the chocolate scene draws; until its art is
 // merged they show as the placeholder. Drop a name once it is built.
 const std::set<std::string> kDrawnByAnotherScene = {"Chock_Part_1.png", "Choko_Spoon.png", "Spoon_up.png",
+                                                    // the layered mold's candy pieces (the decoration scene's stickers)
+                                                    "Decoration_Use_item_1_%d.png",
+                                                    // the coats of the painting scene's brush
                                                     "Choko_Cream_%d.png"};
 
 struct Family {
@@ -107,6 +110,25 @@ std::vector<Literal> literalsInGame(const std::vector<std::string>& extensions) 
     return found;
 }
 
+// A format is known when a family makes it. A two-number format such as
+// "Progress_Flv_%d_%d.png" is also known when families make it with one of its
+// numbers fixed ("Progress_Flv_1_%d.png", one family per mold shape).
+bool familyKnown(const Manifest& m, const std::string& format) {
+    for (auto& f : m.families)
+        if (f.format == format) return true;
+    const auto first = format.find("%d");
+    const auto second = first == std::string::npos ? first : format.find("%d", first + 2);
+    if (second == std::string::npos) return false;
+    for (auto& f : m.families)
+        for (int n = 0; n <= 20; ++n) {
+            const std::string k = std::to_string(n);
+            if (f.format == format.substr(0, first) + k + format.substr(first + 2) ||
+                f.format == format.substr(0, second) + k + format.substr(second + 2))
+                return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 TEST(AssetManifest, EveryListedPictureExistsWithItsSize) {
@@ -141,15 +163,13 @@ TEST(AssetReferences, EveryPictureNamedInTheGameIsBuilt) {
     Manifest m = loadManifest();
     for (auto& lit : literalsInGame({".png"})) {
         if (kWrittenByGame.count(lit.text)) continue;
-        if (kDrawnByAnotherScene.count(lit.text) && !m.pictures.count(lit.text)) continue;
+        if (kDrawnByAnotherScene.count(lit.text) && !m.pictures.count(lit.text) && !familyKnown(m, lit.text)) continue;
         if (lit.text.find('%') == std::string::npos) {
             EXPECT_TRUE(m.pictures.count(lit.text)) << lit.where << ": \"" << lit.text << "\" is not in the manifest";
             EXPECT_TRUE(fs::exists(kAssets / lit.text)) << lit.where << ": \"" << lit.text << "\" is not built";
             continue;
         }
-        bool known = false;
-        for (auto& f : m.families) known = known || f.format == lit.text;
-        EXPECT_TRUE(known) << lit.where << ": picture family \"" << lit.text << "\" is not in the manifest";
+        EXPECT_TRUE(familyKnown(m, lit.text)) << lit.where << ": picture family \"" << lit.text << "\" is not in the manifest";
     }
 }
 

@@ -139,7 +139,7 @@ bool Drow_View::buildTabs() {
                                                         kDrowViewTabRow("Drowing_Penal_Icon_2_%d.png", 10)};
     for (int t = 1; t <= K::kTabs; ++t) {
         ItemPanel& row = tabs_[size_t(t - 1)];
-        row = ItemPanel::buildInto(kRows[t - 1], panel_);
+        row = ItemPanel::buildInPanel(kRows[t - 1], panel_);
         if (!row.isBuilt()) return false;
         row.scrollView()->setPosition(K::kScrollPark);
     }
