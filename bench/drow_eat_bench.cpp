@@ -118,10 +118,11 @@ void writeTreatPicture() {
     image.saveToFile(zv::FileUtils::getInstance()->getWritablePath() + "Eting_ToSave_2.png");
 }
 
-Eating_View* eatingAfter(int bites) {
+Eating_View* eatingAfter(int bites, bool baked = true) {
     writeTreatPicture();
     Which_Level = 1;
     Eating_View* scene = open<Eating_View>(makeRecipeScene("Eating_View"));
+    if (!baked) scene->biteMask().setBakeEvery(0);
     game().host.wait(1.6);
     for (int i = 0; i < bites; ++i) {
         game().host.tap(220 + (i * 37) % 200, 320 + (i * 53) % 560);
@@ -133,14 +134,15 @@ Eating_View* eatingAfter(int bites) {
 
 void BM_EatingFrameAfterBites(benchmark::State& state) {
     if (!ready(state)) return;
-    Eating_View* scene = eatingAfter(static_cast<int>(state.range(0)));
+    Eating_View* scene = eatingAfter(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) frame(state);
     drawCalls(state);
     state.counters["bites"] = static_cast<double>(scene->Bite_Count);
     state.counters["loose_holes"] = static_cast<double>(scene->biteMask().looseBites());
 }
-BENCHMARK(BM_EatingFrameAfterBites)->Name("frame/Eating_View idle after bites")->Arg(10)->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
+// Args: bites, baked (1) or every hole kept as two loose sprites (0).
+BENCHMARK(BM_EatingFrameAfterBites)->Name("frame/Eating_View idle after bites, baked")
+    ->Args({10, 1})->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
 
 // Only the scene walk and command recording of that frame (no GL): what the
 // piled-up holes and bursts cost the engine's CPU by themselves.
@@ -157,6 +159,20 @@ void BM_EatingRecordAfterBites(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(renderer->getCommandsLastFrame());
 }
 BENCHMARK(BM_EatingRecordAfterBites)->Name("record/Eating_View after bites")->Arg(10)->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The frame without its drawing (actions, per-frame updates, timers, the
+// autorelease pool): what the piled-up crumb bursts cost the logic.
+void BM_EatingLogicAfterBites(benchmark::State& state) {
+    if (!ready(state)) return;
+    eatingAfter(static_cast<int>(state.range(0)));
+    zv::Director* director = zv::Director::getInstance();
+    zv::Renderer* renderer = director->getRenderer();
+    director->setRenderer(nullptr);
+    for (auto _ : state) director->mainLoop(1.f / 60.f);
+    director->setRenderer(renderer);
+}
+BENCHMARK(BM_EatingLogicAfterBites)->Name("logic/Eating_View after bites")->Arg(10)->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
 
 // A frame with a fresh bite in it: the hole, a crumb burst flying, the banner leaving.

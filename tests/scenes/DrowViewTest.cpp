@@ -115,6 +115,28 @@ TEST_F(DrowViewTest, OpeningSlidesThePanelAndTabsInWithTheGateOpen) {
     shot("settled");
 }
 
+TEST_F(DrowViewTest, OpensInEveryRecipeWithTheBrushInItsChocolate) {
+    // Only recipe 1 comes here, but `open` may bring it up in any; a bad
+    // chocolate number paints black rather than reading past the colour table.
+    const int chocolates[] = {3, 10, 0, 42};
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(testing::Message() << "Which_Level " << level);
+        harness.stop();
+        scenetest::HarnessOptions options;
+        options.ads = kNoAds;
+        std::string error;
+        ASSERT_TRUE(harness.start(options, error)) << error;
+        Which_Level = level;
+        Candy_1_Chock_Int = chocolates[level - 1];
+        harness.open(makeRecipeScene("Drow_View"));
+        scene = harness.layer<Drow_View>();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->paintDot()->getColor(), trailColour(chocolates[level - 1]));
+        EXPECT_EQ(scene->coat()->getPictureName(), "Choko_Cream_" + std::to_string(chocolates[level - 1]) + ".png");
+        EXPECT_EQ(scene->treat()->getPosition(), layout::L(562, 369).point());
+    }
+}
+
 TEST_F(DrowViewTest, TheTrailShowsOnTheBoardOnly) {
     settle();
     // Strokes from the board's middle out over its left edge and its top right.
