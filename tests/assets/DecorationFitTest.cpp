@@ -117,12 +117,13 @@ TreatCase iceShape(int s) {
             {"Mask_Shape_" + n + ".png", holeX(285300), holeY(666400)}};
 }
 
-// Recipe 4, mold s: the mold back turned 180 with its stick and its coat.
+// Recipe 4, mold s: the mold back turned 180 with its flavour bands, its stick and its coat.
 TreatCase layered(int s) {
     static const double treatX[3] = {325, 327, 331}, treatY[3] = {364, 357, 364};
     static const double stickX[3] = {171, 157, 164}, stickY[3] = {424, 407, 413};
     static const double coatX[3] = {173, 124, 189}, coatY[3] = {185, 128, 160};
     static const double holderX[3] = {317, 317, 317}, holderY[3] = {400, 410, 417};
+    static const double bandX[3] = {172, 158, 160}, bandY[3] = {240, 234, 240};
     const std::string n = std::to_string(s);
     Picture mold = load("mold_back_1_" + n + ".png");
     const double cx = kDipX + treatX[s - 1] - kCentreX, cy = kDipY + treatY[s - 1] - kCentreY;
@@ -132,8 +133,10 @@ TreatCase layered(int s) {
     };
     const auto stick = child(stickX[s - 1], stickY[s - 1]);
     const auto coat = child(coatX[s - 1], coatY[s - 1]);
+    const auto band = child(bandX[s - 1], bandY[s - 1]);  // the full third band covers the other two
     return {"layered mold",
             {{"mold_back_1_" + n + ".png", cx, cy, true},
+             {"Progress_Flv_" + n + "_1_1.png", band.first, band.second, true},
              {"Level_3_Stick_1.png", stick.first, stick.second, true},
              {"Level_3_Stick_1.png", holderX[s - 1], holderY[s - 1], true},
              {"Choko_Cream_level_3_" + n + "_1.png", coat.first, coat.second, false}},
