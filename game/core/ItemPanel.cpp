@@ -23,16 +23,23 @@ std::string numbered(const char* format, int n) {
 ItemPanel ItemPanel::build(const ItemPanelLayout& layout, zv::Node* parent, const zv::Vec2& position,
                            const LockKeyScheme* locks, int lockGroup) {
     using namespace layout;
-    ItemPanel p;
-    if (!parent) return p;
+    if (!parent) return ItemPanel();
 
     const char* picture = (isPad && layout.widePanelPicture) ? layout.widePanelPicture : layout.panelPicture;
-    p.panel_ = zv::Sprite::create(picture);
-    if (!p.panel_) return p;
-    p.panel_->setScale(sx(), sy());
-    p.panel_->setPosition(position);
-    parent->addChild(p.panel_, 0);
+    zv::Sprite* panel = zv::Sprite::create(picture);
+    if (!panel) return ItemPanel();
+    panel->setScale(sx(), sy());
+    panel->setPosition(position);
+    parent->addChild(panel, 0);
+    return buildInto(layout, panel, locks, lockGroup);
+}
 
+ItemPanel ItemPanel::buildInto(const ItemPanelLayout& layout, zv::Sprite* panel, const LockKeyScheme* locks,
+                               int lockGroup) {
+    using namespace layout;
+    ItemPanel p;
+    if (!panel) return p;
+    p.panel_ = panel;
     const zv::Size panelSize = p.panel_->getContentSize();
     const zv::Size view = layout.fullWidthView ? zv::Size(640.f * rx(), layout.viewHeight)
                                              : zv::Size(panelSize.width - 40.f, panelSize.height);

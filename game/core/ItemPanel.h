@@ -47,6 +47,11 @@ public:
     static ItemPanel build(const ItemPanelLayout& layout, zv::Node* parent, const zv::Vec2& position,
                            const LockKeyScheme* locks = nullptr, int lockGroup = 0);
 
+    // The same row in a panel that is already there (a panel with tabs holds
+    // one row per tab); the layout's panel pictures are not used.
+    static ItemPanel buildInto(const ItemPanelLayout& layout, zv::Sprite* panel, const LockKeyScheme* locks = nullptr,
+                               int lockGroup = 0);
+
     bool isBuilt() const { return panel_ != nullptr; }
     zv::Sprite* panel() const { return panel_; }
     zv::ScrollView* scrollView() const { return scroll_; }
