@@ -1,6 +1,7 @@
 // The sticker scene's busiest frames, headless at 640 x 1136: the masked
-// treat with many stickers on it (the panel at rest), and the frame of the
-// capture at Next. Engine CPU per frame and the draw calls of the frame.
+// treat with none, 12 and 48 stickers of all three tabs on it, the panel at
+// rest. Engine CPU per frame (logic and drawing, the GPU's share left out)
+// and the draw calls of the frame.
 
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
@@ -68,7 +69,7 @@ Decoration* decorated(int stickers) {
         const zv::Vec2 icon = centreOf(scene->tab(tab).item(item));
         host.tap(icon.x, icon.y);
         host.wait(0.6);
-        const zv::Vec2 at = centre + zv::Vec2(float((i * 37) % 140 - 70), float((i * 53) % 200 - 100));
+        const zv::Vec2 at = centre + zv::Vec2(float((i * 37) % 140 - 70), float((i * 53) % 160 - 60));
         host.tap(at.x, at.y);
         host.advance(1);
     }
