@@ -134,6 +134,7 @@ Decoration::Decoration(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
 int Decoration::stickerCount() const { return treat_ ? int(treat_->getChildrenCount()) : 0; }
 
 bool Decoration::buildScene() {
+    setName(frameRow().scene);  // found by its name, as a stand-in would be
     placement_ = decorationPlacement();
     if (!buildPanel()) return false;
     if (zv::Sprite* hand = hintHand()) {
