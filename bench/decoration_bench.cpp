@@ -13,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
@@ -66,7 +67,11 @@ Decoration* decorated(int stickers) {
             host.wait(2.3);
         }
         const int item = 1 + 2 * (i % 4);  // odd items: free on the first day
-        const zv::Vec2 icon = centreOf(scene->tab(tab).item(item));
+        // Scrolled into the row's window first, whatever the panel picture's size.
+        const ItemPanel& row = scene->tab(tab);
+        row.scrollView()->setContentOffset(
+            zv::Vec2(row.scrollView()->getViewSize().width * 0.5f - row.item(item)->getPositionX(), 0));
+        const zv::Vec2 icon = centreOf(row.item(item));
         host.tap(icon.x, icon.y);
         host.wait(0.6);
         const zv::Vec2 at = centre + zv::Vec2(float((i * 37) % 140 - 70), float((i * 53) % 160 - 60));

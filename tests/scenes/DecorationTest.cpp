@@ -95,11 +95,18 @@ protected:
     zv::Vec2 onTreat() const {
         return layout::L(K::kMaskX, K::kMaskY).point() + scene->placement().holeFromMaskCentre;
     }
-    zv::Vec2 icon(int item) const { return centreOf(scene->tab(scene->Tab_No).item(item)); }
+    // Taps an icon of the selected tab as a player would, after scrolling it
+    // into the middle of the row's window (whatever the panel picture's size).
+    void tapIcon(int item) {
+        const ItemPanel& row = scene->tab(scene->Tab_No);
+        zv::ScrollView* view = row.scrollView();
+        view->setContentOffset(zv::Vec2(view->getViewSize().width * 0.5f - row.item(item)->getPositionX(), 0));
+        h.tap(centreOf(row.item(item)));
+    }
 
     // Picks item `item` of the selected tab and waits out the pick's gate.
     void pick(int item) {
-        h.tap(icon(item));
+        tapIcon(item);
         h.wait(0.6);
     }
     void switchTo(int tab) {
@@ -172,7 +179,7 @@ TEST_F(DecorationTest, TouchesThatDoNotPlaceAStickerPlaceNothing) {
     pick(3);
     // The picked item again: no sound, no bounce.
     const double again = h.now();
-    h.tap(icon(3));
+    tapIcon(3);
     EXPECT_EQ(SceneHarness::plays("color tap.mp3", again), 0);
     EXPECT_TRUE(h.inputOn()) << "no pick gate either";
     // Just outside the sticker rectangle, on each side.
@@ -236,7 +243,7 @@ TEST_F(DecorationTest, ALockedStickerOpensThePopupAndAfterTheRewardTheNextTapPic
     open(1);
     enter();
     ASSERT_TRUE(scene->tab(1).isLocked(4));
-    h.tap(icon(4));
+    tapIcon(4);
     EXPECT_TRUE(isPoppupOpen);
     EXPECT_EQ(scene->Item_No, 0);
     EXPECT_FALSE(scene->Stamp_Mode);
