@@ -151,8 +151,13 @@ TEST_F(DecorationTest, APickedStickerIsStuckOnTheTreatWhereTheFingerTouches) {
     EXPECT_EQ(SceneHarness::plays("color tap.mp3", before), 1);
     EXPECT_TRUE(scene->Stamp_Mode);
     EXPECT_EQ(scene->Item_No, 1);
-    h.wait(0.5);
-    EXPECT_NE(scene->hintHand()->getNumberOfRunningActions(), 0u) << "the hand blinks over the treat";
+    EXPECT_EQ(scene->hintHand()->getPosition(), layout::L(K::kHandX, K::kHandY).point()) << "over the treat";
+    bool shown = false, hidden = false;
+    for (int i = 0; i < 70; ++i) {  // one blink a second
+        h.frames(1);
+        (scene->hintHand()->isVisible() ? shown : hidden) = true;
+    }
+    EXPECT_TRUE(shown && hidden) << "the hand blinks";
 
     place(onTreat());
     EXPECT_EQ(SceneHarness::plays("Color fill tap.mp3", before), 1);

@@ -137,11 +137,6 @@ bool Decoration::buildScene() {
     setName(frameRow().scene);  // found by its name, as a stand-in would be
     placement_ = decorationPlacement();
     if (!buildPanel()) return false;
-    if (zv::Sprite* hand = hintHand()) {
-        hand->setPosition(L(K::kHandX, K::kHandY));
-        hand->setLocalZOrder(K::kPanelZ);
-        hand->setVisible(false);
-    }
     return buildTreat();
 }
 
@@ -213,6 +208,12 @@ bool Decoration::buildTreat() {
 }
 
 void Decoration::startScene() {
+    // The frame makes the hint hand after the scene's nodes: it waits over the treat.
+    if (zv::Sprite* hand = hintHand()) {
+        hand->setPosition(L(K::kHandX, K::kHandY));
+        hand->setLocalZOrder(K::kPanelZ);
+        hand->setVisible(false);
+    }
     panel_->runAction(zv::Sequence::create(zv::DelayTime::create(K::kPanelWait),
                                            zv::MoveTo::create(K::kPanelSlide, L(K::kPanelX, K::kPanelY)),
                                            nullptr));
