@@ -1,11 +1,12 @@
 #include "game/app/demo/DemoScript.h"
 
 // The sticker scene: the panel slides in, a candy, a star and the eyes are
-// picked from the three tabs and pressed onto the treat, then Next. The
-// treat stands near the screen's middle in every recipe; the icons of a tab
-// stand in a row across the panel at L(312, 925), 144 apart.
+// picked from the three tabs and pressed onto the treat, then Next. Every
+// recipe's treat has its body around L(320, 630), also when a banner
+// squashes the scene; the icons of a tab stand in a row across the panel at
+// L(312, 925), 144 apart.
 void demoDecoration(DemoScript& demo) {
-    const double cx = 320.0 * demo.rx(), cy = 568.0 * demo.ry() - 68.0;
+    const double cx = 320.0 * demo.rx(), cy = 630.0 * demo.ry();
     const auto onTreat = [&](double dx, double dy) { return zv::Vec2(float(cx + dx), float(cy + dy)); };
     const zv::Vec2 firstIcon(float(312.0 * demo.rx() - 230.0), float(925.0 * demo.ry()));
     // A tab button sits at L(x, 100); a banner squashes the scene towards its
@@ -24,9 +25,9 @@ void demoDecoration(DemoScript& demo) {
     demo.tap(onTreat(-30, -20)).wait(0.2).tap(onTreat(35, 10)).wait(0.3);
     tab(demo, 310).wait(2.3);
     demo.tap(firstIcon).wait(0.6);
-    demo.tap(onTreat(-20, 40)).wait(0.3);
+    demo.tap(onTreat(-20, 30)).wait(0.3);
     tab(demo, 510).wait(2.3);
     demo.tap(firstIcon).wait(0.6);
-    demo.tap(onTreat(0, 80)).wait(0.5).shot("decorated");
+    demo.tap(onTreat(0, -35)).wait(0.5).shot("decorated");
     demo.tapNext().wait(1.5);
 }
