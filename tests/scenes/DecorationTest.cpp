@@ -395,4 +395,44 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{2, TreatFile::Empty, "Stick_1.png"},
                       OpenCase{3, TreatFile::Garbage, "Level_3_Stick_1.png"}));
 
+// The stick and the treat stand where the screen's kind (normal, tall, tablet) puts them.
+struct PlaceCase {
+    int width, height, whichLevel, shape;
+    float stickX, stickY, treatX, treatY;  // L(x, y) of the screen's column
+    float stickD, treatD;                  // times LongdeviceScaleYDiff added to the y
+};
+
+class DecorationPlaces : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(DecorationPlaces, ByScreenKind) {
+    const PlaceCase c = GetParam();
+    SceneHarness h;
+    scenetest::HarnessOptions options;
+    options.width = c.width;
+    options.height = c.height;
+    options.ads = kNoAds;
+    std::string error;
+    ASSERT_TRUE(h.start(options, error)) << error;
+    Which_Level = c.whichLevel;
+    Candy_2_Shape = c.shape;
+    Candy_3_Shape = c.shape;
+    h.open(makeRecipeScene("Decoration"));
+    auto* scene = h.layer<Decoration>();
+    ASSERT_NE(scene, nullptr);
+    const float d = LongdeviceScaleYDiff;
+    const zv::Vec2 stick = layout::L(c.stickX, c.stickY).point() + zv::Vec2(0, c.stickD * d);
+    const zv::Vec2 treat = layout::L(c.treatX, c.treatY).point() + zv::Vec2(0, c.treatD * d);
+    EXPECT_NEAR(scene->holder()->getPositionX(), stick.x, 0.01);
+    EXPECT_NEAR(scene->holder()->getPositionY(), stick.y, 0.01);
+    EXPECT_NEAR(scene->treatPicture()->getPositionX(), treat.x, 0.01);
+    EXPECT_NEAR(scene->treatPicture()->getPositionY(), treat.y, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DecorationPlaces,
+                         ::testing::Values(PlaceCase{640, 1136, 2, 3, 311.5f, 446, 323.5f, 216, 0.5f, 0.5f},
+                                           PlaceCase{1080, 2340, 2, 3, 312, 450, 324, 220, 0.5f, 0.5f},
+                                           PlaceCase{1536, 2048, 3, 3, 324, 406, 328, 370, 1, 0},
+                                           PlaceCase{1080, 2340, 3, 3, 317, 413, 331, 360, 1, 0},
+                                           PlaceCase{1080, 2340, 1, 1, 320, 505, 330, 275, 0.5f, 0.5f}));
+
 }  // namespace

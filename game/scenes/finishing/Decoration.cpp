@@ -158,11 +158,13 @@ bool Decoration::buildPanel() {
 
 bool Decoration::buildTreat() {
     const DecorationPlacement& p = placement_;
-    holder_ = zv::Sprite::create(p.holder);
-    holder_->setPosition(p.holderPos);
+    // The stick or cap's row of the creation table, filled in by recipe.
+    const mech::NodeRow holderRow{.role = "stick or cap", .picture = p.holder.c_str(),
+                                  .at = layout::Raw(p.holderPos.x, p.holderPos.y), .z = p.holderZ};
+    holder_ = dynamic_cast<zv::Sprite*>(mech::makeNode(holderRow));
+    if (!holder_) return false;
     holder_->setRotation(p.holderRotation);
-    holder_->setScale(layout::sx(), layout::sy());
-    addChild(holder_, p.holderZ);
+    addChild(holder_, holderRow.z);
 
     // The chocolate scene always leaves the treat; if it is missing, empty or
     // unreadable the scene goes on with an empty place of the screen's size
