@@ -20,9 +20,11 @@ struct Game {
     std::string error;
 };
 
-// `dataDirName` names the temporary data folder, one per benchmark program.
-inline Game& startedGame(const char* dataDirName) {
-    static Game* g = [dataDirName] {
+// `dataDirName` names the temporary data folder, one per benchmark program;
+// `config` is the host's (drawEveryFrame: each advanced frame is drawn, so a
+// frame's time includes the GL work and the renderer counts its draw calls).
+inline Game& startedGame(const char* dataDirName, const zv::HeadlessHost::Config& config = {}) {
+    static Game* g = [dataDirName, config] {
         auto* s = new Game();
         zv::LaunchOptions options;
         options.headless = true;
@@ -32,7 +34,7 @@ inline Game& startedGame(const char* dataDirName) {
         zv::LaunchOptions::setCurrent(options);
         if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
         s->app = createGameApplication(options);
-        s->ready = s->host.start(*s->app, {}, s->error);
+        s->ready = s->host.start(*s->app, config, s->error);
         return s;
     }();
     return *g;

@@ -23,23 +23,25 @@ std::string numbered(const char* format, int n) {
 ItemPanel ItemPanel::build(const ItemPanelLayout& layout, zv::Node* parent, const zv::Vec2& position,
                            const LockKeyScheme* locks, int lockGroup) {
     using namespace layout;
-    if (!parent) return ItemPanel();
+    ItemPanel p;
+    if (!parent) return p;
 
     const char* picture = (isPad && layout.widePanelPicture) ? layout.widePanelPicture : layout.panelPicture;
     zv::Sprite* panel = zv::Sprite::create(picture);
-    if (!panel) return ItemPanel();
+    if (!panel) return p;
     panel->setScale(sx(), sy());
     panel->setPosition(position);
     parent->addChild(panel, 0);
-    return buildInto(layout, panel, locks, lockGroup);
+    return buildInPanel(layout, panel, locks, lockGroup);
 }
 
-ItemPanel ItemPanel::buildInto(const ItemPanelLayout& layout, zv::Sprite* panel, const LockKeyScheme* locks,
-                               int lockGroup) {
+ItemPanel ItemPanel::buildInPanel(const ItemPanelLayout& layout, zv::Sprite* panel, const LockKeyScheme* locks,
+                                  int lockGroup) {
     using namespace layout;
     ItemPanel p;
     if (!panel) return p;
     p.panel_ = panel;
+
     const zv::Size panelSize = p.panel_->getContentSize();
     const zv::Size view = layout.fullWidthView ? zv::Size(640.f * rx(), layout.viewHeight)
                                              : zv::Size(panelSize.width - 40.f, panelSize.height);
@@ -54,7 +56,7 @@ ItemPanel ItemPanel::buildInto(const ItemPanelLayout& layout, zv::Sprite* panel,
     p.panel_->addChild(p.scroll_);
 
     // Items stand in a row: each next one starts one unscaled width plus the gap on.
-    float x = layout.firstX * rx();
+    float x = layout.firstXTimesRx ? layout.firstX * rx() : layout.firstX;
     float firstHeight = 0.f;
     for (int i = 1; i <= layout.itemCount; ++i) {
         zv::Sprite* item = zv::Sprite::create(numbered(layout.itemFormat, i));

@@ -35,6 +35,7 @@ struct ItemPanelLayout {
     float itemY;
     float itemScale;               // on top of (sx, sy)
     float contentTrim;             // content width = end x − contentTrim
+    bool firstXTimesRx = true;     // false: firstX is a plain x in the content (the fruit panel)
 };
 
 class ItemPanel {
@@ -46,11 +47,10 @@ public:
     // for grouped keys. The content starts scrolled to its end.
     static ItemPanel build(const ItemPanelLayout& layout, zv::Node* parent, const zv::Vec2& position,
                            const LockKeyScheme* locks = nullptr, int lockGroup = 0);
-
-    // The same row in a panel that is already there (a panel with tabs holds
-    // one row per tab); the layout's panel pictures are not used.
-    static ItemPanel buildInto(const ItemPanelLayout& layout, zv::Sprite* panel, const LockKeyScheme* locks = nullptr,
-                               int lockGroup = 0);
+    // The same row in a panel sprite that already exists, for panels that hold
+    // several rows and swap them (the layered mold's fruit, flower and candy rows).
+    static ItemPanel buildInPanel(const ItemPanelLayout& layout, zv::Sprite* panel,
+                                  const LockKeyScheme* locks = nullptr, int lockGroup = 0);
 
     bool isBuilt() const { return panel_ != nullptr; }
     zv::Sprite* panel() const { return panel_; }

@@ -6,6 +6,11 @@
 #include "game/scenes/RecipeStandIn.h"
 #include "game/scenes/finishing/Decoration.h"
 #include "game/scenes/fruit/Candy_View_1.h"
+#include "game/scenes/fruit/Candy_View_3.h"
+#include "game/scenes/fruit/Frute_View.h"
+#include "game/scenes/kitchen/Candy_View_2.h"
+#include "game/scenes/kitchen/Candy_View_2_1.h"
+#include "game/scenes/watermelon/Candy_View_4.h"
 
 namespace {
 
@@ -21,11 +26,11 @@ constexpr NextScenes kAfterChocolate{{"Drow_View", "Decoration", "Decoration", n
 constexpr RecipeSceneEntry kRecipeScenes[] = {
     // scene            background       touch  game   hand   next   hides  gate   next by level             starts  factory
     {{"Candy_View_1",   "Play_Bg.png",   First, false, false, true,  false, 2.2f, N::always("Frute_View")},     1, &Candy_View_1::createScene},
-    {{"Frute_View",     "Play_Bg.png",   First, false, false, true,  true,  2.2f, N::always("Coco_Layer")},     0, nullptr},
-    {{"Candy_View_3",   "Play_Bg_1.png", Last,  true,  false, true,  true,  0.f,  N::always("Coco_Layer")},     3, nullptr},
-    {{"Candy_View_2",   "Play_Bg.png",   Last,  true,  true,  true,  true,  0.f,  N::always("Candy_View_2_1")}, 2, nullptr},
-    {{"Candy_View_2_1", "Play_Bg.png",   Last,  true,  false, true,  true,  0.f,  N::always("Coco_Layer")},     0, nullptr},
-    {{"Candy_View_4",   "Play_Bg_1.png", Last,  true,  true,  true,  true,  0.f,  N::always("Eating_View")},    4, nullptr},
+    {{"Frute_View",     "Play_Bg.png",   First, false, false, true,  true,  2.2f, N::always("Coco_Layer")},     0, &Frute_View::createScene},
+    {{"Candy_View_3",   "Play_Bg_1.png", Last,  true,  false, true,  true,  0.f,  N::always("Coco_Layer")},     3, &Candy_View_3::createScene},
+    {{"Candy_View_2",   "Play_Bg.png",   Last,  true,  true,  true,  true,  0.f,  N::always("Candy_View_2_1")}, 2, &Candy_View_2::createScene},
+    {{"Candy_View_2_1", "Play_Bg.png",   Last,  true,  false, true,  true,  0.f,  N::always("Coco_Layer")},     0, &Candy_View_2_1::createScene},
+    {{"Candy_View_4",   "Play_Bg_1.png", Last,  true,  true,  true,  true,  0.f,  N::always("Eating_View")},    4, &Candy_View_4::createScene},
     {{"Coco_Layer",     "Play_Bg.png",   Last,  false, false, true,  true,  2.2f, kAfterChocolate},             0, nullptr},
     {{"Drow_View",      nullptr,         Last,  false, true,  true,  true,  0.f,  N::always("Decoration")},     0, nullptr},
     {{"Decoration",     "Play_Bg.png",   Last,  false, true,  true,  true,  2.2f, N::always("Eating_View")},    0, &Decoration::createScene},

@@ -23,10 +23,16 @@ const fs::path kSources = fs::path(ZV_SOURCE_DIR) / "game";
 
 // Files the game writes into its writable folder itself; they are not assets.
 const std::set<std::string> kWrittenByGame = {"StikerToSave_2.png", "Eting_ToSave_2.png", "Saved_Image.png"};
+// Pictures the kitchen names that the chocolate scene draws; until its art is
+// merged they show as the placeholder. Drop a name once it is built.
+const std::set<std::string> kDrawnByAnotherScene = {"Chock_Part_1.png", "Choko_Spoon.png", "Spoon_up.png",
+                                                    // the layered mold's candy pieces (the decoration scene's stickers)
+                                                    "Decoration_Use_item_1_%d.png"};
 
 struct Family {
     std::string format;
     int from = 0, to = -1;
+    std::vector<int> parts;  // two-number families: pictures per row number
 };
 
 struct Manifest {
@@ -47,13 +53,28 @@ Manifest loadManifest() {
         return m;
     }
     for (auto& p : doc["pictures"]) m.pictures[p["name"]] = {p["width"], p["height"]};
-    for (auto& f : doc["families"]) m.families.push_back({f["format"], f["from"], f["to"]});
+    for (auto& f : doc["families"])
+        m.families.push_back({f["format"], f["from"], f["to"], f.value("parts", std::vector<int>{})});
     return m;
 }
 
 std::string expand(const std::string& format, int n) {
     auto at = format.find("%d");
     return format.substr(0, at) + std::to_string(n) + format.substr(at + 2);
+}
+
+// Every picture name a family stands for ("Frute_%d_%d.png" has parts per row).
+std::vector<std::string> members(const Family& f) {
+    std::vector<std::string> names;
+    for (int n = f.from; n <= f.to; ++n) {
+        if (f.parts.empty()) {
+            names.push_back(expand(f.format, n));
+            continue;
+        }
+        const size_t row = size_t(n - f.from);
+        for (int j = 1; row < f.parts.size() && j <= f.parts[row]; ++j) names.push_back(expand(expand(f.format, n), j));
+    }
+    return names;
 }
 
 struct Literal {
@@ -87,6 +108,25 @@ std::vector<Literal> literalsInGame(const std::vector<std::string>& extensions) 
     return found;
 }
 
+// A format is known when a family makes it. A two-number format such as
+// "Progress_Flv_%d_%d.png" is also known when families make it with one of its
+// numbers fixed ("Progress_Flv_1_%d.png", one family per mold shape).
+bool familyKnown(const Manifest& m, const std::string& format) {
+    for (auto& f : m.families)
+        if (f.format == format) return true;
+    const auto first = format.find("%d");
+    const auto second = first == std::string::npos ? first : format.find("%d", first + 2);
+    if (second == std::string::npos) return false;
+    for (auto& f : m.families)
+        for (int n = 0; n <= 20; ++n) {
+            const std::string k = std::to_string(n);
+            if (f.format == format.substr(0, first) + k + format.substr(first + 2) ||
+                f.format == format.substr(0, second) + k + format.substr(second + 2))
+                return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 TEST(AssetManifest, EveryListedPictureExistsWithItsSize) {
@@ -110,70 +150,24 @@ TEST(AssetManifest, EveryFamilyMemberIsListed) {
     ASSERT_FALSE(m.families.empty());
     for (auto& f : m.families) {
         ASSERT_LE(f.from, f.to) << f.format;
-        for (int n = f.from; n <= f.to; ++n)
-            EXPECT_TRUE(m.pictures.count(expand(f.format, n))) << expand(f.format, n) << " of " << f.format;
-    }
-}
-
-// A format with several "%d" ("Pot_Chock_%d_%d.png") is drawn as families of
-// one "%d" each ("Pot_Chock_%d_1.png", ...): one of them covers it when it is
-// the format with all but one "%d" filled in.
-bool familyCovers(const std::string& family, const std::string& format) {
-    std::string pattern;
-    for (size_t i = 0; i < format.size();) {
-        if (format.compare(i, 2, "%d") == 0) {
-            pattern += "(%d|[0-9]+)";
-            i += 2;
-        } else {
-            const char c = format[i++];
-            if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
-            pattern += c;
+        if (!f.parts.empty()) {
+            EXPECT_EQ(f.parts.size(), size_t(f.to - f.from + 1)) << f.format;
         }
-    }
-    std::smatch match;
-    if (!std::regex_match(family, match, std::regex(pattern))) return false;
-    int open = 0;
-    for (size_t g = 1; g < match.size(); ++g) open += match[g] == "%d";
-    return open == 1;
-}
-
-// Pictures another scene's art provides, which a scene names before that art
-// is on this branch: assets/art/awaited/<scene>.txt, one name or format a line.
-// They show as placeholders meanwhile; once built, the line must go.
-std::map<std::string, std::string> awaitedPictures() {
-    std::map<std::string, std::string> names;
-    const fs::path dir = fs::path(ZV_SOURCE_DIR) / "assets" / "art" / "awaited";
-    if (!fs::exists(dir)) return names;
-    for (auto& entry : fs::directory_iterator(dir)) {
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] != '#') names[line] = entry.path().filename().string();
-    }
-    return names;
-}
-
-TEST(AssetReferences, AwaitedPicturesAreNotBuiltYet) {
-    Manifest m = loadManifest();
-    for (auto& [name, list] : awaitedPictures()) {
-        bool built = m.pictures.count(name) > 0;
-        for (auto& f : m.families) built = built || f.format == name || familyCovers(f.format, name);
-        EXPECT_FALSE(built) << name << " is built now: remove it from assets/art/awaited/" << list;
+        for (const std::string& name : members(f)) EXPECT_TRUE(m.pictures.count(name)) << name << " of " << f.format;
     }
 }
 
 TEST(AssetReferences, EveryPictureNamedInTheGameIsBuilt) {
     Manifest m = loadManifest();
-    const auto awaited = awaitedPictures();
     for (auto& lit : literalsInGame({".png"})) {
-        if (kWrittenByGame.count(lit.text) || awaited.count(lit.text)) continue;
+        if (kWrittenByGame.count(lit.text)) continue;
+        if (kDrawnByAnotherScene.count(lit.text) && !m.pictures.count(lit.text) && !familyKnown(m, lit.text)) continue;
         if (lit.text.find('%') == std::string::npos) {
             EXPECT_TRUE(m.pictures.count(lit.text)) << lit.where << ": \"" << lit.text << "\" is not in the manifest";
             EXPECT_TRUE(fs::exists(kAssets / lit.text)) << lit.where << ": \"" << lit.text << "\" is not built";
             continue;
         }
-        bool known = false;
-        for (auto& f : m.families) known = known || f.format == lit.text || familyCovers(f.format, lit.text);
-        EXPECT_TRUE(known) << lit.where << ": picture family \"" << lit.text << "\" is not in the manifest";
+        EXPECT_TRUE(familyKnown(m, lit.text)) << lit.where << ": picture family \"" << lit.text << "\" is not in the manifest";
     }
 }
 

@@ -53,6 +53,12 @@ struct Draggable {
     std::function<void()> onPick{};     // at the touch that picks it up
     std::function<void()> onDrop{};     // the drop test succeeded
     std::function<void()> onSnapBack{}; // let go without a drop
+    // A drop rectangle (x, y, w, h in plain units of the parent) used instead
+    // of `target`: the drop test asks whether the 50 × 50 square at the touch
+    // overlaps it. Empty: the test stays at `target`.
+    zv::Rect dropRect{};
+    // The snap back glides to `rest` over this many seconds; 0: put there at once.
+    float snapTime = 0;
 };
 
 class DragControl {

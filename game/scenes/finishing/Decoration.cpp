@@ -134,7 +134,6 @@ Decoration::Decoration(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
 int Decoration::stickerCount() const { return treat_ ? int(treat_->getChildrenCount()) : 0; }
 
 bool Decoration::buildScene() {
-    setName(frameRow().scene);  // found by its name, as a stand-in would be
     placement_ = decorationPlacement();
     if (!buildPanel()) return false;
     return buildTreat();
@@ -148,7 +147,7 @@ bool Decoration::buildPanel() {
 
     for (int t = 1; t <= 3; ++t) {
         ItemPanel& row = tabs_[size_t(t - 1)];
-        row = ItemPanel::buildInto(kTabRows[t - 1], panel_, &lock_schemes::kSticker, t);
+        row = ItemPanel::buildInPanel(kTabRows[t - 1], panel_, &lock_schemes::kSticker, t);
         if (!row.isBuilt()) return false;
         Tab_Item_Count[size_t(t - 1)] = row.itemCount();
         locks().addScrollView(row.scrollView());
