@@ -13,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/scenes/SceneTable.h"
 #include "game/scenes/fruit/Candy_View_1.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 zvbench::Game& game() { return zvbench::startedGame("zv-frame-bench"); }
 
 Candy_View_1* openFlavourScene() {
-    zv::Director::getInstance()->replaceScene(Candy_View_1::createScene());
+    zv::Director::getInstance()->replaceScene(makeRecipeScene("Candy_View_1"));
     game().host.advance(1);
     zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
     for (zv::Node* child : scene->getChildren())
@@ -39,7 +40,7 @@ void BM_BuildFlavourScene(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        zv::RefPtr<zv::Scene> scene(Candy_View_1::createScene());
+        zv::RefPtr<zv::Scene> scene(makeRecipeScene("Candy_View_1"));
         benchmark::DoNotOptimize(scene.get());
         zv::AutoreleasePool::instance().drain();
     }

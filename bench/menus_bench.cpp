@@ -11,10 +11,11 @@
 #include "bench/BenchGame.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/scenes/SceneTable.h"
 #include "game/menus/Level_Screen.h"
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/Main_Scrren.h"
-#include "game/menus/RecipeStandIn.h"
+#include "game/scenes/RecipeStandIn.h"
 #include "game/menus/SettingPanel.h"
 
 namespace {

@@ -119,10 +119,24 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return {};
 }
 
+namespace {
+std::string& appFolder() {
+    static std::string name = "zv-app";
+    return name;
+}
+}  // namespace
+
+void FileUtils::setAppFolderName(const std::string& name) {
+    if (!name.empty() && isSafeRelative(name) && name.find('/') == std::string::npos) appFolder() = name;
+}
+
+const std::string& FileUtils::appFolderName() { return appFolder(); }
+
 std::string FileUtils::defaultWritablePath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "zuvirazov/";
-    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/zuvirazov/";
-    return "/tmp/zuvirazov/";
+    const std::string& app = appFolder();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + app + "/";
+    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/" + app + "/";
+    return "/tmp/" + app + "/";
 }
 
 void FileUtils::setWritablePath(const std::string& path) {

@@ -39,10 +39,15 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
 
     // The writable folder, always ending in '/'; created when first asked for.
-    // Unset, it is $XDG_DATA_HOME/zuvirazov, else ~/.local/share/zuvirazov.
+    // Unset, it is $XDG_DATA_HOME/<app folder>, else ~/.local/share/<app folder>,
+    // where the app folder's name is the application's (setAppFolderName).
     void setWritablePath(const std::string& path);
     std::string getWritablePath() const;
     static std::string defaultWritablePath();
+    // The folder name the default writable folder is made of; the engine names
+    // no application, so the host gives it.
+    static void setAppFolderName(const std::string& name);
+    static const std::string& appFolderName();
     // Where a file of that name is written: relative names in the writable folder,
     // absolute paths inside it as they are; empty (with a warning) otherwise.
     std::string writablePathFor(const std::string& name) const;

@@ -11,8 +11,10 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Store.h"
+#include "game/app/GameWiring.h"
 #include "game/app/ScreenFit.h"
 #include "game/core/Globals.h"
+#include "game/core/SoundSwitches.h"
 #include "game/core/StoreKeys.h"
 
 #if __has_include("game/menus/SplashScreen.h")
@@ -73,6 +75,8 @@ public:
 GameApplication::GameApplication() {
     // One instance per process: a new one replaces the old.
     g_app = this;
+    std::string error;
+    if (!wireGame(error)) zv::logAt(zv::LogLevel::Error, "start-up: %s", error.c_str());
 }
 
 GameApplication::~GameApplication() {
@@ -303,14 +307,6 @@ void GameApplication::applicationWillEnterForeground() {
     audio->setEffectsVolume(kForegroundVolume);
 }
 
-void GameApplication::setMusicStatus(float on) {
-    isMusicOn = on != 0.f;
-    setBool(Keys::isMusicOn, isMusicOn);
-    zv::AudioEngine::getInstance()->setBackgroundMusicVolume(isMusicOn ? kMusicOnVolume : 0.f);
-}
+void GameApplication::setMusicStatus(float on) { sound_switches::setMusicStatus(on); }
 
-void GameApplication::setSoundStatus(float on) {
-    isSoundOn = on != 0.f;
-    setBool(Keys::isSoundOn, isSoundOn);
-    zv::AudioEngine::getInstance()->setEffectsVolume(isSoundOn ? kEffectsOnVolume : 0.f);
-}
+void GameApplication::setSoundStatus(float on) { sound_switches::setSoundStatus(on); }

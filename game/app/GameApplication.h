@@ -7,6 +7,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/director/Application.h"
+#include "game/core/SoundSwitches.h"
 
 namespace zv {
 class Scene;
@@ -51,7 +52,7 @@ public:
     static constexpr SurfaceRequest kSurface{8, 8, 8, 8, 24, 8};
 
     static constexpr const char* kLevelTable = "LevelInfo.plist";
-    static constexpr float kMusicOnVolume = 1.0f;
-    static constexpr float kEffectsOnVolume = 0.6f;
+    static constexpr float kMusicOnVolume = sound_switches::kMusicOnVolume;
+    static constexpr float kEffectsOnVolume = sound_switches::kEffectsOnVolume;
     static constexpr float kForegroundVolume = 1.0f;
 };

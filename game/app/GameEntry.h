@@ -11,6 +11,7 @@
 #include "game/ads/AdPlugins.h"
 #include "game/ads/SimulatedAdPlugins.h"
 #include "game/app/GameApplication.h"
+#include "game/app/ScriptOpenScene.h"
 #include "game/core/GameDump.h"
 #include "game/host/HostActivity.h"
 #include "game/host/SimulatedHost.h"
@@ -31,6 +32,7 @@ inline std::unique_ptr<zv::Application> createGameApplication(const zv::LaunchOp
     zv::DumpSections::add("metrics", metricsDumpSection);
     zv::DumpSections::add("globals", globalsDumpSection);
     zv::DumpSections::add("host", hostDumpSection);
+    zv::setScriptOpenHandler(&openSceneFromScript);
 
     SimulatedHostConfig config;
     config.admob = simulatedFillFor(options, "admob");

@@ -14,9 +14,10 @@
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "game/app/GameEntry.h"
-#include "platform/common/Demo.h"
+#include "game/app/demo/DemoScript.h"
 #include "platform/common/HostServices.h"
 #include "platform/common/LaunchOptions.h"
+#include "platform/common/ScriptOpen.h"
 #include "platform/common/ScriptRunner.h"
 #include "platform/common/Showcase.h"
 #include "platform/desktop/DesktopHost.h"
@@ -35,7 +36,7 @@ std::unique_ptr<zv::Application> createChosenApplication(const zv::LaunchOptions
 
 // The demo walk of what runs: the game's, or the showcase's with --showcase.
 std::string demoFor(const zv::LaunchOptions& options, const std::string& dir, const zv::Size& visible) {
-    return options.showcase ? zv::showcaseDemoScript(dir, visible) : zv::demoScript(dir, visible);
+    return options.showcase ? zv::showcaseDemoScript(dir, visible) : demoScript(options.demoRecipe, dir, visible);
 }
 
 int fail(int status, const std::string& message) {
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // A script file is checked whole before anything starts.
+    // A script file is checked whole before anything starts, `open` lines included.
+    zv::setScriptOpenHandler(&openSceneFromScript);
     std::string scriptText;
     if (!options.script.empty() && options.script != "-") {
         std::string error;

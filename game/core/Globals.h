@@ -5,7 +5,7 @@
 // it writes it again. Screen metrics are filled in once by GameApplication.
 //
 // The persisted keys live in game/core/StoreKeys.h; the dump providers that
-// list all of this by name in game/core/StateDump.h.
+// list all of this by name in game/core/GameDump.h.
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,8 @@
 #include "engine/services/Store.h"
 #include "game/ads/AdNetwork.h"
 #include "game/core/Globals.h"
-#include "game/core/RecipeFrame.h"
+#include "engine/scene/Node.h"
+#include "game/core/RecipeLayout.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ void LockFamily::Video_Popup_Create() {
             zv::EaseElasticInOut::create(zv::ScaleTo::create(L::kOpenSeconds, b), L::kOpenPeriod));
     }
 
-    owner_.set_touch_off();
-    owner_.scheduleTouchOn(L::kGateAfterOpen);
+    gate_.set_touch_off();
+    gate_.scheduleTouchOn(L::kGateAfterOpen);
 }
 
 bool LockFamily::handlePopupTouch(const zv::Vec2& worldPoint) {
@@ -125,8 +126,8 @@ bool LockFamily::handlePopupTouch(const zv::Vec2& worldPoint) {
     const float b = recipe_layout::baseScale();
 
     if (closeButton_ && closeButton_->getBoundingBox().containsPoint(p)) {
-        owner_.set_touch_off();
-        owner_.scheduleTouchOn(L::kGateAfterButton);
+        gate_.set_touch_off();
+        gate_.scheduleTouchOn(L::kGateAfterButton);
         zv::AudioEngine::getInstance()->playEffect(kClickSound);
         squash(closeButton_);
         popupOpen_ = false;
@@ -143,8 +144,8 @@ bool LockFamily::handlePopupTouch(const zv::Vec2& worldPoint) {
     }
 
     if (watchButton_ && watchButton_->getBoundingBox().containsPoint(p)) {
-        owner_.set_touch_off();
-        owner_.scheduleTouchOn(L::kGateAfterButton);
+        gate_.set_touch_off();
+        gate_.scheduleTouchOn(L::kGateAfterButton);
         zv::AudioEngine::getInstance()->playEffect(kClickSound);
         squash(watchButton_);
         setScrollTouches(true);
@@ -158,12 +159,11 @@ bool LockFamily::handlePopupTouch(const zv::Vec2& worldPoint) {
                                                     zv::RemoveSelf::create(), nullptr));
             dimmer_ = nullptr;
         }
-        RecipeSceneLayer* owner = &owner_;
         owner_.scheduleOnce(
-            [this, owner](float) {
+            [this](float) {
                 popupOpen_ = false;
                 isPoppupOpen = false;
-                owner->showRewardAd(0);
+                showRewardAd();
             },
             L::kWatchDelay, "showRewardAd");
         return true;
@@ -172,11 +172,10 @@ bool LockFamily::handlePopupTouch(const zv::Vec2& worldPoint) {
 }
 
 void LockFamily::showRewardAd() {
-    owner_.set_touch_on();
+    gate_.set_touch_on();
     AdNetwork::getInstance()->showRewardAd();
-    RecipeSceneLayer* owner = &owner_;
     owner_.unschedule("checkIsAdLoad");
-    owner_.schedule([owner](float dt) { owner->checkIsAdLoad(dt); }, 0.f, "checkIsAdLoad");
+    owner_.schedule([this](float) { checkIsAdLoad(); }, 0.f, "checkIsAdLoad");
 }
 
 void LockFamily::checkIsAdLoad() {

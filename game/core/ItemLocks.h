@@ -28,7 +28,17 @@ class ScrollView;
 class Sprite;
 }  // namespace zv
 
-class RecipeSceneLayer;
+// The touch gate of the scene a lock family lives in (the recipe frame's).
+class TouchGate {
+public:
+    virtual void set_touch_on() = 0;
+    virtual void set_touch_off() = 0;
+    // Opens the gate after `delay` seconds, replacing a pending opening.
+    virtual void scheduleTouchOn(float delay) = 0;
+
+protected:
+    ~TouchGate() = default;
+};
 
 // How a scene's pending item number becomes a persisted lock key.
 struct LockKeyScheme {
@@ -84,7 +94,8 @@ struct VideoPopupLayout {
 // it under the layer's method names and never outlives it.
 class LockFamily {
 public:
-    explicit LockFamily(RecipeSceneLayer& owner) : owner_(owner) {}
+    // `owner` is the scene layer the popup goes on and the calls are scheduled on.
+    LockFamily(zv::Node& owner, TouchGate& gate) : owner_(owner), gate_(gate) {}
     LockFamily(const LockFamily&) = delete;
     LockFamily& operator=(const LockFamily&) = delete;
 
@@ -126,7 +137,8 @@ private:
     void squash(zv::Sprite* button);
     void clearPending();
 
-    RecipeSceneLayer& owner_;
+    zv::Node& owner_;
+    TouchGate& gate_;
     std::vector<zv::ScrollView*> scrollViews_;
     const LockKeyScheme* scheme_ = nullptr;
     int group_ = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -14,68 +15,34 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Store.h"
 #include "game/core/Globals.h"
-#include "game/core/RecipeScenes.h"
 #include "game/core/StoreKeys.h"
-#include "game/menus/SettingPanel.h"
 
 
-// --- layout notation --------------------------------------------------------------
 
-namespace recipe_layout {
-// A screenSize not set yet (no start-up ran) counts as 640 x 1136, so nothing
-// is made at scale 0.
-float sx() { return screenSize.width > 0.f ? screenSize.width / 640.f : 1.f; }
-float sy() { return screenSize.height > 0.f ? screenSize.height / 1136.f : 1.f; }
-float rx() { return screenSize.width > 0.f ? ViewResolutionSize.width / screenSize.width : 1.f; }
-float ry() { return screenSize.height > 0.f ? ViewResolutionSize.height / screenSize.height : 1.f; }
-float d() { return LongdeviceScaleYDiff; }
-float e() { return LongdeviceScaleXDiff; }
-float baseScale() { return (sx() + sy()) * 0.5f; }
-zv::Vec2 L(float x, float y) { return zv::Vec2(x * rx(), y * ry()); }
-}  // namespace recipe_layout
-
-// --- the frame table ----------------------------------------------------------------
-
-const RecipeFrameRow* findRecipeFrame(std::string_view scene) {
-    for (const RecipeFrameRow& row : kRecipeFrames)
-        if (scene == row.scene) return &row;
-    return nullptr;
-}
+// --- wiring ----------------------------------------------------------------------------
 
 namespace {
-
-struct NextTarget {
-    const char* scene;
-    int whichLevel;  // 0: any level
-    const char* next;
-};
-
-// Where each scene's Next leads; the chocolate scene follows the recipe.
-constexpr NextTarget kNextTargets[] = {
-    {"Candy_View_1", 0, "Frute_View"},
-    {"Frute_View", 0, "Coco_Layer"},
-    {"Candy_View_3", 0, "Coco_Layer"},
-    {"Candy_View_2", 0, "Candy_View_2_1"},
-    {"Candy_View_2_1", 0, "Coco_Layer"},
-    {"Candy_View_4", 0, "Eating_View"},
-    {"Coco_Layer", 1, "Drow_View"},
-    {"Coco_Layer", 2, "Decoration"},
-    {"Coco_Layer", 3, "Decoration"},
-    {"Drow_View", 0, "Decoration"},
-    {"Decoration", 0, "Eating_View"},
-};
-
+RecipeFrameWiring g_wiring;
 }  // namespace
 
-const char* nextSceneAfter(std::string_view scene, int whichLevel) {
-    for (const NextTarget& t : kNextTargets)
-        if (scene == t.scene && (t.whichLevel == 0 || t.whichLevel == whichLevel)) return t.next;
+void setRecipeFrameWiring(const RecipeFrameWiring& wiring) { g_wiring = wiring; }
+const RecipeFrameWiring& recipeFrameWiring() { return g_wiring; }
+
+zv::Scene* sceneWithNewLayer(zv::Layer* layer, const char* what) {
+    zv::Scene* scene = zv::Scene::create();
+    if (layer->init()) {
+        layer->autorelease();
+        scene->addChild(layer);
+        return scene;
+    }
+    zv::logAt(zv::LogLevel::Error, "scene %s could not be built", what ? what : "?");
+    delete layer;
     return nullptr;
 }
 
 // --- the frame ------------------------------------------------------------------------
 
-RecipeSceneLayer::RecipeSceneLayer(const RecipeFrameRow& row) : row_(row), locks_(*this) {}
+RecipeSceneLayer::RecipeSceneLayer(const RecipeFrameRow& row) : row_(row), locks_(*this, *this) {}
 
 RecipeSceneLayer::~RecipeSceneLayer() = default;
 
@@ -94,6 +61,13 @@ bool RecipeSceneLayer::init() {
         }
     }
 
+    if (row_.gameLayer) {
+        gameLayer_ = zv::Layer::create();
+        gameLayer_->setContentSize(zv::Size(640.f, 1136.f));
+        gameLayer_->setPosition(GameLayerPositionX * sx(), GameLayerPositionY * sy());
+        addChild(gameLayer_, 0);
+    }
+
     if (!buildScene()) return false;
 
     if (row_.nextButton) {
@@ -107,8 +81,8 @@ bool RecipeSceneLayer::init() {
         }
     }
 
-    // z 100 at (−330·sx, 570·ry + d).
-    settingPanel_ = SettingPanel::addTo(this);
+    // z 100 at (−330·sx, 570·ry + d); the application says how it is made.
+    if (recipeFrameWiring().addSettingPanel) settingPanel_ = recipeFrameWiring().addSettingPanel(this);
 
     if (row_.nextButton) {
         nextButton_ = zv::Sprite::create("Next_btn.png");
@@ -151,11 +125,15 @@ bool RecipeSceneLayer::init() {
 zv::Vec2 RecipeSceneLayer::completionParticlePosition() const { return recipe_layout::L(320, 568); }
 
 void RecipeSceneLayer::onTouches(int phase, const std::vector<zv::Touch*>& touches) {
-    if (touches.empty() || !touches.front()) return;
-    const zv::Touch* touch = touches.front();
-    const zv::Vec2 point = convertTouchToNodeSpace(touch);
+    if (touches.empty()) return;
+    const zv::Touch* touch = row_.touch == TouchPick::Last ? touches.back() : touches.front();
+    if (!touch) return;
+    TouchPoint point;
+    point.layer = convertTouchToNodeSpace(touch);
+    zv::Node* space = gameSpace_ ? gameSpace_ : gameLayer_;
+    point.game = space ? space->convertTouchToNodeSpace(touch) : point.layer;
     if (phase == 0) {
-        Touch_Start = point;
+        Touch_Start = point.layer;
         if (isPoppupOpen) {
             locks_.handlePopupTouch(touch->getLocation());
             return;
@@ -185,11 +163,19 @@ void RecipeSceneLayer::pressNext() {
     zv::AudioEngine::getInstance()->playEffect("tap button.mp3");
     nextButton_->stopAllActions();
     nextButton_->setScale(b);
-    nextButton_->runAction(zv::Sequence::create(zv::ScaleTo::create(RecipeFrameLayout::kNextBounce, 0.9f * b),
-                                                zv::ScaleTo::create(RecipeFrameLayout::kNextBounce, b),
-                                                nullptr));
+    zv::FiniteTimeAction* bounce = zv::Sequence::create(zv::ScaleTo::create(RecipeFrameLayout::kNextBounce, 0.9f * b),
+                                                         zv::ScaleTo::create(RecipeFrameLayout::kNextBounce, b),
+                                                         nullptr);
+    if (row_.nextHides) bounce = zv::Sequence::create(bounce, zv::Hide::create(), nullptr);
+    nextButton_->runAction(bounce);
+    onNext(nextButton_->getTag());
+}
+
+void RecipeSceneLayer::onNext(int) { leaveAfter(RecipeFrameLayout::kNextDelay); }
+
+void RecipeSceneLayer::leaveAfter(float delay) {
     beforeNextView();
-    scheduleOnce([this](float) { next_View(); }, RecipeFrameLayout::kNextDelay, "next_View");
+    scheduleOnce([this](float) { next_View(); }, delay, "next_View");
 }
 
 void RecipeSceneLayer::showCompletion() {
@@ -225,8 +211,9 @@ void RecipeSceneLayer::cancelTouchOn() { unschedule("set_touch_on"); }
 void RecipeSceneLayer::sound_true() { soundGuard_ = false; }
 
 void RecipeSceneLayer::next_View() {
-    const char* target = nextSceneAfter(row_.scene, Which_Level);
-    zv::Scene* scene = target ? createSceneNamed(target) : nullptr;
+    const char* target = row_.next.forLevel(Which_Level);
+    auto create = recipeFrameWiring().createScene;
+    zv::Scene* scene = target && create ? create(target) : nullptr;
     if (!scene) {
         // Nowhere to go (the chocolate scene in recipe 3): the Next press closed
         // the gate, and no fade will open it again, so open it here rather than

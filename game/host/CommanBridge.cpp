@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/director/Transition.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Store.h"
 #include "engine/services/System.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr float kReviewFlagDelay = 0.3f;
-constexpr const char* kRatePopupName = "RatePopup";
 
 // Percent-encodes everything but the unreserved characters (and '@' in an address).
 std::string percentEncode(const std::string& text, bool keepAt) {
@@ -107,4 +107,18 @@ void CommanBridge::removeRatePopup() {
         scene->removeChildByName(kRatePopupName, true);
 }
 
-// showReviewPopUp is defined with the rate popup (game/menus/RatePopup.cpp).
+void CommanBridge::showReviewPopUp() {
+    if (zv::Store::getInstance()->getIntegerForKey(Keys::isReviewCancle, 0) != 0) return;
+    if (!isInternetConnected()) return;
+    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    // During a fade the running scene is the fade itself, which goes away at
+    // its end: the popup belongs on the scene that is arriving.
+    if (auto* fade = dynamic_cast<zv::TransitionScene*>(scene)) scene = fade->getInScene();
+    if (!scene || !makeReviewPopup_) return;
+    // One popup at a time: a second offer while one is up changes nothing.
+    if (scene->getChildByName(kRatePopupName)) return;
+    zv::Layer* popup = makeReviewPopup_();
+    if (!popup) return;
+    popup->setName(kRatePopupName);
+    scene->addChild(popup, kRatePopupZ);
+}

@@ -11,6 +11,10 @@ class CommanBridge : public zv::Layer {
 public:
     static CommanBridge* getInstance();
 
+    // The rate popup on the running scene: found by this name, above everything.
+    static constexpr const char* kRatePopupName = "RatePopup";
+    static constexpr int kRatePopupZ = 5000;
+
     // Forward to AdNetwork; the splash screen calls them once, in this order.
     void initAdPlugins();
     void loadAdPlugins();
@@ -30,8 +34,12 @@ public:
     void Remove_ReviewPopUP();
 
     // Opens the rate popup on the running scene when "isReviewCancle" is 0 and
-    // the device is online. Defined with the rate popup (game/menus/RatePopup.cpp).
+    // the device is online.
     void showReviewPopUp();
+    // How the rate popup is made: handed in by the application at launch, so
+    // the bridge (which the ad layer calls) needs no menu code.
+    using PopupMaker = zv::Layer* (*)();
+    void setReviewPopupMaker(PopupMaker maker) { makeReviewPopup_ = maker; }
 
     // The mail URL contactUs opens (percent-encoded address and display name).
     static std::string contactMailURL();
@@ -41,4 +49,6 @@ private:
     // The three things a successful rate or contact does.
     void reviewDone();
     void removeRatePopup();
+
+    PopupMaker makeReviewPopup_ = nullptr;
 };

@@ -16,11 +16,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "game/core/Globals.h"
-#include "game/core/RecipeScenes.h"
+#include "game/core/RecipeFrame.h"
 #include "game/host/CommanBridge.h"
 #include "game/menus/Main_Scrren.h"
 #include "game/menus/MenuCommon.h"
-#include "game/menus/RecipeStandIn.h"
 
 using namespace menu_layout;
 using T = Level_Screen::Timing;
@@ -36,11 +35,8 @@ const CartRecipe* cartRecipe(int cart) {
 zv::Scene* createCartScene(int cart) {
     const CartRecipe* row = cartRecipe(cart);
     if (!row) return nullptr;
-    if (row->create) return row->create();
-    // A recipe scene known to the recipe frame (built, or its frame stand-in);
-    // otherwise the menus' own stand-in.
-    if (zv::Scene* scene = createSceneNamed(row->firstScene)) return scene;
-    return RecipeStandIn::createScene(row->firstScene);
+    auto create = recipeFrameWiring().createFirstScene;
+    return create ? create(row->whichLevel) : nullptr;
 }
 
 // --- the level select ------------------------------------------------------------------

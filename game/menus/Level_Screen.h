@@ -6,7 +6,6 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "game/scenes/fruit/Candy_View_1.h"
 
 namespace zv {
 class EventListenerTouchAllAtOnce;
@@ -15,25 +14,22 @@ class Scene;
 class Sprite;
 }  // namespace zv
 
-// Which recipe each cart starts. The one table to change when a recipe's
-// first scene lands: put its createScene into `create` (nullptr opens the
-// stand-in named `firstScene`).
+// Which recipe each cart plays: the Which_Level it sets. The scene that opens
+// each recipe is the scene table's business (game/scenes/SceneTable.cpp).
 struct CartRecipe {
     int cart;
     int whichLevel;
-    const char* firstScene;
-    zv::Scene* (*create)();
 };
 inline constexpr CartRecipe kCartRecipes[] = {
-    {1, 1, "Candy_View_1", &Candy_View_1::createScene},
-    {2, 2, "Candy_View_2", nullptr},
-    {3, 4, "Candy_View_4", nullptr},
-    {4, 3, "Candy_View_3", nullptr},
+    {1, 1},
+    {2, 2},
+    {3, 4},
+    {4, 3},
 };
 // The row of a cart (1 to 4), nullptr otherwise.
 const CartRecipe* cartRecipe(int cart);
 // The first scene of a cart's recipe (a stand-in until the recipe exists);
-// nullptr for a cart that does not exist.
+// nullptr for a cart that does not exist or a game not wired yet.
 zv::Scene* createCartScene(int cart);
 
 class Level_Screen : public zv::Layer {

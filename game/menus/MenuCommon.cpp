@@ -6,7 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
-#include "game/app/GameApplication.h"
+#include "game/core/SoundSwitches.h"
 #include "game/core/Globals.h"
 
 namespace menu_layout {
@@ -66,6 +66,6 @@ zv::ActionInterval* fullTurn(float seconds) { return zv::RotateTo::create(second
 namespace menu_sounds {
 void play(const char* effect) { zv::AudioEngine::getInstance()->playEffect(effect); }
 
-void setMusicStatus(float on) { GameApplication::setMusicStatus(on); }
-void setSoundStatus(float on) { GameApplication::setSoundStatus(on); }
+void setMusicStatus(float on) { sound_switches::setMusicStatus(on); }
+void setSoundStatus(float on) { sound_switches::setSoundStatus(on); }
 }  // namespace menu_sounds

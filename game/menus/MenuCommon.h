@@ -7,6 +7,7 @@
 // 1136) with the visible size `ViewResolutionSize` over the fixed `screenSize`.
 
 #include "engine/base/Geometry.h"
+#include "game/host/CommanBridge.h"
 
 namespace zv {
 class ActionInterval;
@@ -69,5 +70,5 @@ void setSoundStatus(float on);
 }  // namespace menu_sounds
 
 // The name the rate popup goes by in its scene.
-inline constexpr const char* kRatePopupName = "RatePopup";
-inline constexpr int kRatePopupZ = 5000;
+inline constexpr const char* kRatePopupName = CommanBridge::kRatePopupName;
+inline constexpr int kRatePopupZ = CommanBridge::kRatePopupZ;

@@ -19,24 +19,6 @@
 using namespace menu_layout;
 using L = RatePopup::Layout;
 
-// --- opening it ----------------------------------------------------------------------
-
-void CommanBridge::showReviewPopUp() {
-    if (zv::Store::getInstance()->getIntegerForKey(Keys::isReviewCancle, 0) != 0) return;
-    if (!isInternetConnected()) return;
-    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
-    // During a fade the running scene is the fade itself, which goes away at
-    // its end: the popup belongs on the scene that is arriving.
-    if (auto* fade = dynamic_cast<zv::TransitionScene*>(scene)) scene = fade->getInScene();
-    if (!scene) return;
-    // One popup at a time: a second offer while one is up changes nothing.
-    if (scene->getChildByName(kRatePopupName)) return;
-    RatePopup* popup = RatePopup::create();
-    if (!popup) return;
-    popup->setName(kRatePopupName);
-    scene->addChild(popup, kRatePopupZ);
-}
-
 // --- the popup -----------------------------------------------------------------------
 
 RatePopup* RatePopup::create() { return zv::createAutoreleased<RatePopup>(); }

@@ -68,29 +68,54 @@ void Host::stepFrame() {
     presentFrame();
 }
 
-namespace {
-
-// The script's finger; the desktop's mouse is finger 0 too, as the first touch.
-constexpr int kScriptTouchId = 0;
-
-void feedTouch(GLView* view, int phase, double x, double y) {
-    if (!view) return;
-    Vec2 screen = view->convertDesignToScreen(Vec2(static_cast<float>(x), static_cast<float>(y)));
-    int id = kScriptTouchId;
-    float xs[] = {screen.x};
-    float ys[] = {screen.y};
-    switch (phase) {
-        case 0: view->handleTouchesBegin(1, &id, xs, ys); break;
-        case 1: view->handleTouchesMove(1, &id, xs, ys); break;
-        default: view->handleTouchesEnd(1, &id, xs, ys); break;
-    }
+void Host::touchDown(double x, double y, int finger) {
+    if (!view_) return;
+    const Vec2 p = view_->convertDesignToScreen(Vec2(static_cast<float>(x), static_cast<float>(y)));
+    // A finger that is down already is lifted first, so no touch is ever lost.
+    for (const Finger& f : fingers_)
+        if (f.id == finger) {
+            touchUp(x, y, finger);
+            break;
+        }
+    fingers_.push_back({finger, p.x, p.y});
+    float xs[] = {p.x};
+    float ys[] = {p.y};
+    view_->handleTouchesBegin(1, &finger, xs, ys);
 }
 
-}  // namespace
+void Host::touchMove(double x, double y, int finger) {
+    if (!view_) return;
+    const Vec2 p = view_->convertDesignToScreen(Vec2(static_cast<float>(x), static_cast<float>(y)));
+    bool down = false;
+    for (Finger& f : fingers_)
+        if (f.id == finger) {
+            f.x = p.x;
+            f.y = p.y;
+            down = true;
+        }
+    if (!down) return;  // a move without a finger down is no touch
+    std::vector<int> ids;
+    std::vector<float> xs, ys;
+    for (const Finger& f : fingers_) {
+        ids.push_back(f.id);
+        xs.push_back(f.x);
+        ys.push_back(f.y);
+    }
+    view_->handleTouchesMove(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data());
+}
 
-void Host::touchDown(double x, double y) { feedTouch(view_, 0, x, y); }
-void Host::touchMove(double x, double y) { feedTouch(view_, 1, x, y); }
-void Host::touchUp(double x, double y) { feedTouch(view_, 2, x, y); }
+void Host::touchUp(double x, double y, int finger) {
+    if (!view_) return;
+    const Vec2 p = view_->convertDesignToScreen(Vec2(static_cast<float>(x), static_cast<float>(y)));
+    for (auto it = fingers_.begin(); it != fingers_.end(); ++it)
+        if (it->id == finger) {
+            fingers_.erase(it);
+            break;
+        }
+    float xs[] = {p.x};
+    float ys[] = {p.y};
+    view_->handleTouchesEnd(1, &finger, xs, ys);
+}
 
 void Host::pressBack() {
     if (!view_) return;

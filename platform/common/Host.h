@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/common/ScriptRunner.h"
 
@@ -33,9 +34,14 @@ public:
     virtual void stepFrame();
 
     // --- ScriptTarget: design units of the scene layer ------------------------
-    void touchDown(double x, double y) override;
-    void touchMove(double x, double y) override;
-    void touchUp(double x, double y) override;
+    // A finger goes down or up on its own; a move reports every finger that
+    // is down, as a phone does, so a scene sees several touches in one event.
+    void touchDown(double x, double y, int finger) override;
+    void touchMove(double x, double y, int finger) override;
+    void touchUp(double x, double y, int finger) override;
+    void touchDown(double x, double y) { touchDown(x, y, 0); }
+    void touchMove(double x, double y) { touchMove(x, y, 0); }
+    void touchUp(double x, double y) { touchUp(x, y, 0); }
     void pressBack() override;
     void enterBackground() override;
     void enterForeground() override;
@@ -60,6 +66,13 @@ protected:
     GLView* view_ = nullptr;      // retained by the director
     std::unique_ptr<GLRenderer> renderer_;
     long long frames_ = 0;
+
+private:
+    struct Finger {
+        int id;
+        float x, y;  // screen pixels
+    };
+    std::vector<Finger> fingers_;  // down now, in the order they went down
 };
 
 }  // namespace zv

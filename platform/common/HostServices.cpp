@@ -15,12 +15,16 @@
 
 namespace zv {
 
+namespace {
+constexpr const char* kAppFolder = "zuvirazov";
+}  // namespace
+
 std::string defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/zuvirazov";
+    if (xdg && *xdg == '/') return std::string(xdg) + "/" + kAppFolder;
     const char* home = std::getenv("HOME");
-    if (home && *home == '/') return std::string(home) + "/.local/share/zuvirazov";
-    return "zuvirazov-data";
+    if (home && *home == '/') return std::string(home) + "/.local/share/" + kAppFolder;
+    return std::string(kAppFolder) + "-data";
 }
 
 std::string defaultDataDirFor(const LaunchOptions& options) {
@@ -51,6 +55,7 @@ bool setUpServices(const LaunchOptions& options, const std::string& defaultAsset
     }
 
     FileUtils* files = FileUtils::getInstance();
+    FileUtils::setAppFolderName(kAppFolder);
     files->setWritablePath(dataDir);
     files->setSearchPaths(assets.empty() ? std::vector<std::string>{} : std::vector<std::string>{assets});
 

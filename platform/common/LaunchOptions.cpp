@@ -147,7 +147,16 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string>& args) {
             if (!noValue()) return fail("--offline takes no value");
             o.offline = true;
         } else if (arg == "--demo") {
-            if (!noValue()) return fail("--demo takes no value");
+            // "--demo" plays recipe 1; "--demo N" or "--demo=N" recipe N (a cart, 1..4).
+            std::string n;
+            if (hasInline)
+                n = inlineValue;
+            else if (i + 1 < args.size() && args[i + 1].size() == 1 && args[i + 1][0] >= '0' && args[i + 1][0] <= '9')
+                n = args[++i];
+            if (!n.empty()) {
+                if (n.size() != 1 || n[0] < '1' || n[0] > '4') return fail("--demo N takes a recipe from 1 to 4");
+                o.demoRecipe = n[0] - '0';
+            }
             o.demo = true;
         } else if (arg == "--showcase") {
             if (!noValue()) return fail("--showcase takes no value");
@@ -211,7 +220,7 @@ std::string launchUsage() {
            "  --ads LIST            simulated ad networks, e.g.\n"
            "                        admob=fill,unity=none,applovin=fail,startapp=fill\n"
            "  --offline             report no network\n"
-           "  --demo                play an automatic run and save pictures of it\n"
+           "  --demo [N]            play recipe N (1-4, default 1) automatically and save pictures of it\n"
            "  --showcase            run the engine showcase instead of the game\n"
            "  --help, --version\n"
            "Script commands: wait S, tap X Y, down/move/up X Y, drag X1 Y1 X2 Y2 S, back,\n"

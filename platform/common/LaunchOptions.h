@@ -36,6 +36,7 @@ struct LaunchOptions {
     std::map<std::string, AdFill> ads;  // every network present; default Fill
     bool offline = false;
     bool demo = false;
+    int demoRecipe = 1;  // --demo N: which cart's recipe the demo plays (1..4)
     bool showcase = false;  // run the engine showcase instead of the game
     bool help = false;
     bool version = false;

@@ -1,5 +1,7 @@
 #include "platform/common/Script.h"
 
+#include "platform/common/ScriptOpen.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -68,6 +70,11 @@ std::string lower(std::string text) {
     return text;
 }
 
+ScriptOpenHandler& openHandler() {
+    static ScriptOpenHandler handler;
+    return handler;
+}
+
 bool endsWithPng(const std::string& path) {
     return path.size() > 4 && lower(path.substr(path.size() - 4)) == ".png";
 }
@@ -92,6 +99,9 @@ long long framesForSeconds(double seconds) {
     if (!(seconds > 0)) return 0;
     return std::llround(seconds * 60.0);
 }
+
+void setScriptOpenHandler(ScriptOpenHandler handler) { openHandler() = std::move(handler); }
+const ScriptOpenHandler& scriptOpenHandler() { return openHandler(); }
 
 ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
     ScriptParse result;
@@ -134,7 +144,14 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
                  : name == "down" ? ScriptCommand::Kind::Down
                  : name == "move" ? ScriptCommand::Kind::Move
                                   : ScriptCommand::Kind::Up;
-        if (!numbers(2, {&c.x, &c.y})) return fail("expected \"" + name + " X Y\"");
+        if (name != "tap" && words.size() == 4) {
+            long long finger = 0;
+            if (!parseInteger(words[3], finger) || finger < 0 || finger > 9)
+                return fail("a finger id is a whole number from 0 to 9");
+            c.finger = static_cast<int>(finger);
+            words.pop_back();
+        }
+        if (!numbers(2, {&c.x, &c.y})) return fail("expected \"" + name + (name == "tap" ? " X Y\"" : " X Y [ID]\""));
     } else if (name == "drag") {
         c.kind = ScriptCommand::Kind::Drag;
         if (!numbers(5, {&c.x, &c.y, &c.x2, &c.y2, &c.seconds}))
@@ -183,6 +200,19 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
         c.kind = ScriptCommand::Kind::Dump;
         c.path = restAfterWords(body, 1);
         if (c.path.empty()) return fail("expected \"dump FILE.json\" or \"dump -\"");
+    } else if (name == "open") {
+        c.kind = ScriptCommand::Kind::Open;
+        if (words.size() < 2) return fail("expected \"open SCENE [NAME=VALUE ...]\"");
+        c.key = words[1];
+        for (size_t i = 2; i < words.size(); ++i) {
+            const size_t eq = words[i].find('=');
+            if (eq == std::string::npos || eq == 0) return fail("\"" + words[i] + "\" is not NAME=VALUE");
+            c.assignments.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
+        }
+        const ScriptOpenHandler& open = scriptOpenHandler();
+        std::string why;
+        if (!open) return fail("this program opens no recipe scenes");
+        if (!open(c.key, c.assignments, false, why)) return fail(why);
     } else {
         return fail("unknown command \"" + name + "\"");
     }

@@ -4,7 +4,9 @@
 // bottom-left corner of the visible area).
 
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace zv {
 
@@ -12,9 +14,9 @@ struct ScriptCommand {
     enum class Kind {
         Wait,        // seconds
         Tap,         // x y
-        Down,        // x y
-        Move,        // x y
-        Up,          // x y
+        Down,        // x y [finger]
+        Move,        // x y [finger]
+        Up,          // x y [finger]
         Drag,        // x y x2 y2 seconds
         Back,
         Background,
@@ -22,12 +24,14 @@ struct ScriptCommand {
         Store,       // key, type, text
         Shot,        // path
         Dump,        // path or "-"
+        Open,        // key = scene, assignments = NAME=VALUE pairs
         Quit,
     };
     enum class StoreType { Bool, Int, Float, String };
 
     Kind kind = Kind::Wait;
     double x = 0, y = 0, x2 = 0, y2 = 0, seconds = 0;
+    int finger = 0;     // down, move, up: the finger's id (0..9)
     std::string path;   // shot, dump
     std::string key;    // store
     StoreType storeType = StoreType::Int;
@@ -35,6 +39,7 @@ struct ScriptCommand {
     long long intValue = 0;
     double floatValue = 0;
     std::string stringValue;
+    std::vector<std::pair<std::string, std::string>> assignments;  // open
 
     int line = 0;       // 1-based line number in its script
     std::string text;   // the line as written

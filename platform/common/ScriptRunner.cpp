@@ -6,6 +6,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/common/ScriptOpen.h"
+
 namespace zv {
 
 // --- sources -------------------------------------------------------------
@@ -93,9 +95,9 @@ void ScriptRunner::expand(const ScriptCommand& c) {
             push(Op::Kind::Frames, 0, 0, 1);
             push(Op::Kind::Up, c.x, c.y);
             break;
-        case K::Down: push(Op::Kind::Down, c.x, c.y); break;
-        case K::Move: push(Op::Kind::Move, c.x, c.y); break;
-        case K::Up: push(Op::Kind::Up, c.x, c.y); break;
+        case K::Down: push(Op::Kind::Down, c.x, c.y); ops_.back().finger = c.finger; break;
+        case K::Move: push(Op::Kind::Move, c.x, c.y); ops_.back().finger = c.finger; break;
+        case K::Up: push(Op::Kind::Up, c.x, c.y); ops_.back().finger = c.finger; break;
         case K::Drag: {
             push(Op::Kind::Down, c.x, c.y);
             if (long long n = framesForSeconds(c.seconds); n > 0) {
@@ -153,6 +155,15 @@ bool ScriptRunner::execute(ScriptTarget& target, const ScriptCommand& c) {
             }
             break;
         }
+        case K::Open: {
+            std::string error;
+            const ScriptOpenHandler& open = scriptOpenHandler();
+            if (!open || !open(c.key, c.assignments, true, error)) {
+                fail(2, where + (error.empty() ? "cannot open the scene" : error));
+                return false;
+            }
+            break;
+        }
         case K::Quit: state_ = State::Quit; ops_.clear(); return false;
         default: break;
     }
@@ -187,7 +198,7 @@ long long ScriptRunner::advance(ScriptTarget& target, bool wait) {
             drag.framed = false;
             ++drag.step;
             double f = static_cast<double>(drag.step) / static_cast<double>(drag.frames);
-            target.touchMove(drag.x + (drag.x2 - drag.x) * f, drag.y + (drag.y2 - drag.y) * f);
+            target.touchMove(drag.x + (drag.x2 - drag.x) * f, drag.y + (drag.y2 - drag.y) * f, 0);
             if (drag.step >= drag.frames) ops_.pop_front();
             continue;
         }
@@ -195,9 +206,9 @@ long long ScriptRunner::advance(ScriptTarget& target, bool wait) {
         ops_.pop_front();
         switch (op.kind) {
             case Op::Kind::Frames: return op.frames;
-            case Op::Kind::Down: target.touchDown(op.x, op.y); break;
-            case Op::Kind::Move: target.touchMove(op.x, op.y); break;
-            case Op::Kind::Up: target.touchUp(op.x, op.y); break;
+            case Op::Kind::Down: target.touchDown(op.x, op.y, op.finger); break;
+            case Op::Kind::Move: target.touchMove(op.x, op.y, op.finger); break;
+            case Op::Kind::Up: target.touchUp(op.x, op.y, op.finger); break;
             case Op::Kind::Drag: break;  // handled above
             case Op::Kind::Command: execute(target, op.command); break;
         }

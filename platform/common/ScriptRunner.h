@@ -22,9 +22,10 @@ namespace zv {
 class ScriptTarget {
 public:
     virtual ~ScriptTarget() = default;
-    virtual void touchDown(double x, double y) = 0;
-    virtual void touchMove(double x, double y) = 0;
-    virtual void touchUp(double x, double y) = 0;
+    // One finger by its id (the script's fingers 0..9).
+    virtual void touchDown(double x, double y, int finger) = 0;
+    virtual void touchMove(double x, double y, int finger) = 0;
+    virtual void touchUp(double x, double y, int finger) = 0;
     virtual void pressBack() = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
@@ -100,6 +101,7 @@ private:
         // long drag takes no memory.
         enum class Kind { Frames, Down, Move, Up, Drag, Command } kind = Kind::Frames;
         double x = 0, y = 0, x2 = 0, y2 = 0;
+        int finger = 0;
         long long frames = 0;
         long long step = 0;       // drag: moves done
         bool framed = false;      // drag: this step's frame has passed

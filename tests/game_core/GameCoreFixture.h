@@ -28,12 +28,14 @@
 #include "game/ads/AdNetwork.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameEntry.h"
+#include "game/app/GameWiring.h"
 #include "game/core/Globals.h"
 #include "game/host/HostActivity.h"
 #include "game/host/SimulatedHost.h"
 #include "platform/common/HostServices.h"
 #include "platform/common/LaunchOptions.h"
 #include "platform/headless/HeadlessHost.h"
+#include "tests/support/GameHarness.h"
 
 namespace coretest {
 
@@ -65,82 +67,42 @@ struct Date {
     int year, month, day;  // month 1-12
 };
 
+// Whole start-ups on the one game harness (tests/support/GameHarness.h), on
+// one writable folder per test that relaunches keep.
 class GameRun : public ::testing::Test {
 protected:
-    void SetUp() override { dataDir_ = freshDir("run"); }
-
-    void TearDown() override {
-        stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
-    }
-
     // One start of the game as the binary does it, on `device` pixels and `date`.
     void launch(Date date = {2024, 3, 5}, int width = 640, int height = 1136,
                 const std::map<std::string, zv::AdFill>& ads = {}, bool offline = false) {
-        stop();
-        resetGlobalsToInitialValues();
-        zv::LaunchOptions options;
-        options.headless = true;
-        options.deviceWidth = width;
-        options.deviceHeight = height;
-        options.dataDir = dataDir_.string();
-        options.assetsDir = ZV_ASSET_DIR;
+        zvtest::GameOptions options;
+        options.width = width;
+        options.height = height;
         options.date = zv::CalendarDate{date.year, date.month, date.day};
-        for (auto& [network, fill] : ads) options.ads[network] = fill;
+        options.seed.reset();
         options.offline = offline;
-        zv::LaunchOptions::setCurrent(options);
+        for (auto& [network, fill] : ads) {
+            if (!options.ads.empty()) options.ads += ",";
+            options.ads += network + "=" +
+                           (fill == zv::AdFill::Fill ? "fill" : fill == zv::AdFill::None ? "none" : "fail");
+        }
         std::string error;
-        ASSERT_TRUE(zv::setUpServices(options, ZV_ASSET_DIR, error)) << error;
-        zv::System::reset();
-        Host::clearRecords();
-        for (auto& fn : beforeLaunch_) fn(store());
-        app_ = createGameApplication(options);
-        zv::HeadlessHost::Config config;
-        config.width = width;
-        config.height = height;
-        config.draw = false;
-        host_ = std::make_unique<zv::HeadlessHost>();
-        ASSERT_TRUE(host_->start(*app_, config, error)) << error;
-        started_ = true;
+        ASSERT_TRUE(game_.launch(options, error)) << error;
     }
     void relaunch(Date date) { launch(date); }
-
-    void stop() {
-        if (!started_) return;
-        host_->stop();
-        host_.reset();
-        app_.reset();
-        TestAdOverlay::reset();
-        Host::install(nullptr);
-        AdNetwork::destroyInstance();
-        zv::shutDownServices();
-        zv::installHostClock(nullptr);
-        zv::Clock::clearFixedDate();
-        started_ = false;
-    }
+    void stop() { game_.stop(); }
 
     // Store writes made before the next launch (as a previous run left them).
-    void beforeLaunch(std::function<void(zv::Store&)> fn) { beforeLaunch_.push_back(std::move(fn)); }
+    void beforeLaunch(std::function<void(zv::Store&)> fn) { game_.beforeLaunch(std::move(fn)); }
 
-    void wait(double seconds) { host_->wait(seconds); }
-    zv::Store& store() { return *zv::Store::getInstance(); }
+    void wait(double seconds) { game_.wait(seconds); }
+    zv::Store& store() { return game_.store(); }
     zv::AudioEngine& audio() { return *zv::AudioEngine::getInstance(); }
-    GameApplication& app() { return static_cast<GameApplication&>(*app_); }
-    const std::filesystem::path& dataDir() const { return dataDir_; }
-
-    int hostCalls(const std::string& call) const {
-        int n = 0;
-        for (const auto& r : Host::records()) n += r.call == call;
-        return n;
-    }
+    GameApplication& app() { return game_.app(); }
+    const std::filesystem::path& dataDir() const { return game_.dataDir(); }
+    int hostCalls(const std::string& call) const { return game_.hostCalls(call); }
 
 private:
-    std::filesystem::path dataDir_;
-    std::unique_ptr<zv::Application> app_;
-    std::unique_ptr<zv::HeadlessHost> host_;
-    std::vector<std::function<void(zv::Store&)>> beforeLaunch_;
-    bool started_ = false;
+    zvtest::GameHarness game_;
 };
 
 class EngineOnly : public ::testing::Test {
@@ -155,6 +117,8 @@ protected:
         zv::System::reset();
         zv::Clock::setFixedDate(2024, 3, 5);
         Host::clearRecords();
+        std::string error;
+        EXPECT_TRUE(wireGame(error)) << error;
         scene_ = zv::Scene::create();
         director->runWithScene(scene_);
     }

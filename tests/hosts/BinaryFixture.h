@@ -80,4 +80,12 @@ inline std::vector<std::string> showcaseArgs(const std::string& dataDir, std::ve
     return args;
 }
 
+// The arguments a run of the game itself uses in these tests.
+inline std::vector<std::string> gameArgs(const std::string& dataDir, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {gameBinary(), "--headless", "--data-dir", dataDir,
+                                     "--seed", "7", "--date", "2024-03-05"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 }  // namespace zvtest

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -26,6 +27,7 @@
 #include "platform/common/JsonWriter.h"
 #include "platform/common/Showcase.h"
 #include "platform/common/StateDump.h"
+#include "platform/common/ScriptRunner.h"
 #include "platform/headless/HeadlessHost.h"
 
 using nlohmann::json;
@@ -376,4 +378,34 @@ TEST_F(HeadlessHostTest, CapturesCompleteInTheSameFrameWhetherOrNotEveryFrameIsD
     EXPECT_EQ(doneAt[0], doneAt[1]);
     ASSERT_GT(pictures[0].size(), 100u);
     EXPECT_TRUE(pictures[0] == pictures[1]) << "the captures differ";
+}
+
+// Script fingers: each goes down and up on its own; a move carries every
+// finger that is down, in the order they went down, so "the last touch of an
+// event" is the finger that went down last.
+TEST_F(HeadlessHostTest, SeveralFingersMakeOneMoveEvent) {
+    RecordingApplication app;
+    start(app);
+    std::vector<std::string> events;
+    auto* listener = zv::EventListenerTouchAllAtOnce::create();
+    auto record = [&events](const char* phase) {
+        return [&events, phase](const std::vector<zv::Touch*>& touches, zv::Event*) {
+            std::string e = phase;
+            for (zv::Touch* t : touches) e += " " + std::to_string(t->getId());
+            events.push_back(e);
+        };
+    };
+    listener->onTouchesBegan = record("began");
+    listener->onTouchesMoved = record("moved");
+    listener->onTouchesEnded = record("ended");
+    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    zv::ScriptRunner runner(std::make_unique<zv::TextScriptSource>(
+        "down 100 100\ndown 300 300 4\nmove 310 320 4\nup 310 320 4\nmove 120 100\nup 120 100\nmove 1 1 3\n"));
+    std::string error;
+    ASSERT_EQ(host_.runScript(runner, &error), 0) << error;
+    const std::vector<std::string> expected = {"began 0", "began 4", "moved 0 4", "ended 4",
+                                               "moved 0", "ended 0"};
+    EXPECT_EQ(events, expected);  // the move of a finger that is not down is no touch
+    zv::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }

@@ -86,11 +86,30 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--headless=yes"}, "--headless"},
         {{"--demo", "--script", "x.txt"}, "--demo"},
+        {{"--demo=5"}, "--demo N"},
+        {{"--demo=x"}, "--demo N"},
+        {{"--demo", "0"}, "--demo N"},
     };
     for (const Case& c : cases) {
         auto p = parse(c.args);
         EXPECT_FALSE(p.ok) << c.args[0];
         EXPECT_NE(p.error.find(c.mentions), std::string::npos) << "error \"" << p.error << "\" for " << c.args[0];
+    }
+}
+
+TEST(LaunchOptions, TheDemoTakesARecipe) {
+    struct Case {
+        std::vector<std::string> args;
+        int recipe;
+    };
+    const Case cases[] = {
+        {{"--demo"}, 1}, {{"--demo", "3"}, 3}, {{"--demo=4"}, 4}, {{"--demo", "--headless"}, 1}, {{"--headless", "--demo", "2"}, 2},
+    };
+    for (const Case& c : cases) {
+        auto p = parse(c.args);
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_TRUE(p.options.demo);
+        EXPECT_EQ(p.options.demoRecipe, c.recipe) << c.args.size();
     }
 }
 

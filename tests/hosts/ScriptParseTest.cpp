@@ -20,6 +20,7 @@ TEST(ScriptParse, EveryCommandParses) {
         {"tap 320 568", Kind::Tap, 320, 568, 0, 0, 0, ""},
         {"  tap\t-10.5  +3e2 ", Kind::Tap, -10.5, 300, 0, 0, 0, ""},
         {"down 1 2", Kind::Down, 1, 2, 0, 0, 0, ""},
+        {"down 1 2 3", Kind::Down, 1, 2, 0, 0, 0, ""},
         {"move 3 4", Kind::Move, 3, 4, 0, 0, 0, ""},
         {"up 5 6", Kind::Up, 5, 6, 0, 0, 0, ""},
         {"drag 10 20 30 40 0.5", Kind::Drag, 10, 20, 30, 40, 0.5, ""},
@@ -89,6 +90,7 @@ TEST(ScriptParse, BadLinesNameTheLineAndItsText) {
         "shot picture.jpg",   "shot .png",      "dump",             "dump   ",    "store k",
         "store k int",        "store k int 1.5", "store k int 99999999999", "store k bool yes",
         "store k float abc",  "store k date 1", "TAP 1 2",  "wait 1e9",  "drag 1 2 3 4 90000",
+        "down 1 2 10",        "move 1 2 x",     "up 1 2 -1",        "down 1 2 3 4",  "open",
     };
     for (const char* line : bad) {
         ScriptParse p = parseScriptLine(line, 12);

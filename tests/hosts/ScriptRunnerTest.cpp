@@ -19,9 +19,10 @@ struct RecordingTarget : zv::ScriptTarget {
         s << x << "," << y;
         return s.str();
     }
-    void touchDown(double x, double y) override { add("down " + xy(x, y)); }
-    void touchMove(double x, double y) override { add("move " + xy(x, y)); }
-    void touchUp(double x, double y) override { add("up " + xy(x, y)); }
+    void touchDown(double x, double y, int finger) override { add("down " + xy(x, y) + id(finger)); }
+    void touchMove(double x, double y, int finger) override { add("move " + xy(x, y) + id(finger)); }
+    void touchUp(double x, double y, int finger) override { add("up " + xy(x, y) + id(finger)); }
+    static std::string id(int finger) { return finger ? " #" + std::to_string(finger) : ""; }
     void pressBack() override { add("back"); }
     void enterBackground() override { add("background"); }
     void enterForeground() override { add("foreground"); }
@@ -141,7 +142,7 @@ TEST(ScriptRunner, ALongDragNeedsNoMemoryPerFrame) {
     struct Counting : RecordingTarget {
         long long moves = 0;
         double lastX = 0;
-        void touchMove(double x, double) override {
+        void touchMove(double x, double, int) override {
             ++moves;
             lastX = x;
         }

@@ -32,7 +32,7 @@ TEST(MenusDemo, SavesAPictureOfEachScreenAndSaysWhere) {
 
     // Then into cart 1: the bottles, the pour, the poured mold and the next scene.
     zv::Image before, after;
-    for (const char* name : {"05-flavours.png", "06-pouring.png", "07-poured.png", "08-next-scene.png"}) {
+    for (const char* name : {"05-flavours.png", "06-pouring.png", "07-poured.png"}) {
         zv::Image image;
         EXPECT_TRUE(image.initWithImageFile(folder + "/" + name)) << name;
     }
@@ -42,4 +42,20 @@ TEST(MenusDemo, SavesAPictureOfEachScreenAndSaysWhere) {
     const uint8_t* empty = before.pixel(320, 700);
     const uint8_t* full = after.pixel(320, 700);
     EXPECT_GT(int(empty[1]) - int(full[1]), 60) << "the mold did not fill";
+}
+
+// "--demo N" plays the recipe of cart N: after the menus, the first picture
+// is of that recipe's first scene, and the walk goes on to the eating scene.
+TEST(MenusDemo, PlaysTheRecipeOfTheCartItIsGiven) {
+    TempDir dir("recipe_demo");
+    RunResult r = run({gameBinary(), "--headless", "--demo", "3", "--data-dir", dir / "data"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "data/demo"))
+        names.insert(entry.path().filename().string());
+    EXPECT_TRUE(names.count("04-level-select.png"));
+    EXPECT_FALSE(names.count("05-flavours.png")) << "recipe 1 was played";
+    bool eating = false;
+    for (const std::string& n : names) eating = eating || n.find("Eating") != std::string::npos;
+    EXPECT_TRUE(eating) << "the walk did not reach the eating scene";
 }

@@ -10,12 +10,13 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "game/scenes/SceneTable.h"
 #include "game/host/CommanBridge.h"
 #include "game/menus/Level_Screen.h"
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/Main_Scrren.h"
 #include "game/menus/RatePopup.h"
-#include "game/menus/RecipeStandIn.h"
+#include "game/scenes/RecipeStandIn.h"
 #include "game/menus/SettingPanel.h"
 #include "game/menus/SplashScreen.h"
 
@@ -107,7 +108,7 @@ TEST_P(MenuLayout, LevelSelectHomeAndTheLastCartAreOnScreen) {
 
 TEST_P(MenuLayout, UnfoldedSettingsPanelIsOnScreen) {
     show(RecipeStandIn::createScene("Candy_View_2"));
-    SettingPanel* panel = layer<RecipeStandIn>()->settingPanel();
+    auto* panel = static_cast<SettingPanel*>(layer<RecipeStandIn>()->settingPanel());
     tap(worldCentre(panel->button(1)));
     wait(1.0);
     for (int i = 1; i <= 4; ++i) expectInside(panel->button(i), "settings button " + std::to_string(i));

@@ -6,11 +6,12 @@
 
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "game/scenes/SceneTable.h"
 #include "game/host/CommanBridge.h"
 #include "game/menus/Level_Screen.h"
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/RatePopup.h"
-#include "game/menus/RecipeStandIn.h"
+#include "game/scenes/RecipeStandIn.h"
 
 using namespace menutest;
 

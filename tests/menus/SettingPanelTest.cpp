@@ -8,9 +8,10 @@
 
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "game/scenes/SceneTable.h"
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/RatePopup.h"
-#include "game/menus/RecipeStandIn.h"
+#include "game/scenes/RecipeStandIn.h"
 #include "game/menus/SettingPanel.h"
 #include "game/host/CommanBridge.h"
 
@@ -25,7 +26,7 @@ protected:
         launch(device, draw);
         show(RecipeStandIn::createScene("Candy_View_2"));
         RecipeStandIn* scene = layer<RecipeStandIn>();
-        return scene ? scene->settingPanel() : nullptr;
+        return scene ? static_cast<SP*>(scene->settingPanel()) : nullptr;
     }
     void press(SP* panel, int i) { tap(worldCentre(panel->button(i))); }
     SP* unfolded() {
@@ -160,7 +161,7 @@ TEST_F(SettingPanelTest, OpensWithTheOffPictureWhenMusicIsOff) {
     launch();
     GameApplication::setMusicStatus(0);
     show(RecipeStandIn::createScene("Candy_View_2"));
-    EXPECT_EQ(layer<RecipeStandIn>()->settingPanel()->button(3)->getPictureName(), "Setting_3_off.png");
+    EXPECT_EQ(static_cast<SP*>(layer<RecipeStandIn>()->settingPanel())->button(3)->getPictureName(), "Setting_3_off.png");
 }
 
 TEST_F(SettingPanelTest, AFailedCaptureShowsThePanelAgainAndLetsThePlayerRetry) {
@@ -199,7 +200,7 @@ TEST_F(SettingPanelTest, SharesTheCapturedPictureAndWaitsForTheHost) {
     launch({640, 1136}, true);
     if (!host().isDrawing()) GTEST_SKIP() << "no offscreen GL here: captures cannot be made";
     show(RecipeStandIn::createScene("Candy_View_2"));
-    SP* panel = layer<RecipeStandIn>()->settingPanel();
+    auto* panel = static_cast<SP*>(layer<RecipeStandIn>()->settingPanel());
     press(panel, 1);
     wait(1.0);
     press(panel, 4);

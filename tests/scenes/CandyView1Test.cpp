@@ -12,6 +12,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Store.h"
+#include "game/scenes/SceneTable.h"
 #include "game/scenes/fruit/Candy_View_1.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
         std::string error;
         ASSERT_TRUE(h.start(options, error)) << error;
         Candy_1_flv = 7;  // a value the scene must overwrite
-        h.open(Candy_View_1::createScene());
+        h.open(makeRecipeScene("Candy_View_1"));
         scene = h.layer<Candy_View_1>();
         ASSERT_NE(scene, nullptr);
     }
@@ -75,7 +76,7 @@ TEST_F(CandyView1Test, EntrySlidesTheMoldInAndKeepsTouchOffForTheOpeningScroll) 
 
 TEST_F(CandyView1Test, EnteredThroughAFadeTheGateStillCoversTheOpeningScroll) {
     // As the level select opens it: a 0.5 s fade, which switches input on when it ends.
-    zv::Director::getInstance()->replaceScene(Candy_View_1::createScene(), 0.5f);
+    zv::Director::getInstance()->replaceScene(makeRecipeScene("Candy_View_1"), 0.5f);
     h.frames(1);
     h.wait(0.7);
     scene = h.layer<Candy_View_1>();
@@ -331,7 +332,7 @@ TEST_P(FlavourPanelOnScreens, FirstBottleRestsOnScreen) {
     options.ads = kNoAds;
     std::string error;
     ASSERT_TRUE(h.start(options, error)) << error;
-    h.open(Candy_View_1::createScene());
+    h.open(makeRecipeScene("Candy_View_1"));
     auto* scene = h.layer<Candy_View_1>();
     ASSERT_NE(scene, nullptr);
     h.wait(2.4);

@@ -1,11 +1,11 @@
-// Where each recipe scene's Next leads, and which scenes have which frame members.
+// The scene table: where each recipe scene's Next leads, which scene opens
+// each recipe, and the checks start-up relies on.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/core/RecipeFrame.h"
-#include "game/core/RecipeScenes.h"
+#include "game/scenes/SceneTable.h"
 
 namespace {
 
@@ -30,13 +30,16 @@ const NextCase kNextCases[] = {
     {"Drow_View", 1, "Decoration"},
     {"Decoration", 2, "Eating_View"},
     {"Eating_View", 1, nullptr},
-    {"Main_Scrren", 1, nullptr},
-    {"", 1, nullptr},
+    // Levels outside 1..4 lead nowhere rather than off the end of the row.
+    {"Candy_View_1", 0, nullptr},
+    {"Candy_View_1", 5, nullptr},
 };
 
-TEST(RecipeFrameTable, NextTargets) {
+TEST(SceneTable, NextTargets) {
     for (const NextCase& c : kNextCases) {
-        const char* next = nextSceneAfter(c.scene, c.whichLevel);
+        const RecipeFrameRow* row = findRecipeFrame(c.scene);
+        ASSERT_NE(row, nullptr) << c.scene;
+        const char* next = row->next.forLevel(c.whichLevel);
         if (!c.next) {
             EXPECT_TRUE(next == nullptr) << c.scene << " level " << c.whichLevel;
         } else {
@@ -45,39 +48,25 @@ TEST(RecipeFrameTable, NextTargets) {
     }
 }
 
-TEST(RecipeFrameTable, EveryTargetIsARecipeScene) {
-    for (const RecipeFrameRow& row : kRecipeFrames)
-        for (int level = 1; level <= 4; ++level)
-            if (const char* next = nextSceneAfter(row.scene, level)) {
-                EXPECT_NE(findRecipeFrame(next), nullptr) << row.scene << " -> " << next;
-            }
+TEST(SceneTable, EachRecipeOpensWithItsFirstScene) {
+    EXPECT_STREQ(firstSceneOfLevel(1), "Candy_View_1");
+    EXPECT_STREQ(firstSceneOfLevel(2), "Candy_View_2");
+    EXPECT_STREQ(firstSceneOfLevel(3), "Candy_View_3");
+    EXPECT_STREQ(firstSceneOfLevel(4), "Candy_View_4");
+    EXPECT_EQ(firstSceneOfLevel(0), nullptr);
+    EXPECT_EQ(firstSceneOfLevel(5), nullptr);
 }
 
-TEST(RecipeFrameTable, MembersByScene) {
-    const RecipeFrameRow* candy = findRecipeFrame("Candy_View_1");
-    ASSERT_NE(candy, nullptr);
-    EXPECT_STREQ(candy->background, "Play_Bg.png");
-    EXPECT_TRUE(candy->lockFamily);
-    EXPECT_FALSE(candy->scaleChange);
-    EXPECT_FLOAT_EQ(candy->gateAtCreation, 2.2f);
-
-    const RecipeFrameRow* eating = findRecipeFrame("Eating_View");
-    ASSERT_NE(eating, nullptr);
-    EXPECT_FALSE(eating->nextButton);  // the player leaves through the settings panel
-
-    const RecipeFrameRow* drawing = findRecipeFrame("Drow_View");
-    ASSERT_NE(drawing, nullptr);
-    EXPECT_EQ(drawing->background, nullptr);  // its own background
-
-    for (const char* scene : {"Candy_View_4", "Coco_Layer", "Decoration"})
-        EXPECT_TRUE(findRecipeFrame(scene)->scaleChange) << scene;
-    EXPECT_EQ(findRecipeFrame("Level_Screen"), nullptr);
+TEST(SceneTable, IsConsistent) {
+    std::string error;
+    EXPECT_TRUE(checkRecipeSceneTable(error)) << error;
 }
 
-TEST(RecipeFrameTable, UnknownSceneNamesMakeNoScene) {
-    EXPECT_EQ(createSceneNamed("No_Such_View"), nullptr);
-    EXPECT_EQ(findSceneFactory("Frute_View"), nullptr);  // not built yet: a stand-in holds its place
-    EXPECT_NE(findSceneFactory("Candy_View_1"), nullptr);
+TEST(SceneTable, UnknownNamesAreNoRecipeScene) {
+    for (const char* name : {"No_Such_View", "Main_Scrren", "Level_Screen", "", "candy_view_1"}) {
+        EXPECT_EQ(findRecipeFrame(name), nullptr) << name;
+        EXPECT_EQ(makeRecipeScene(name), nullptr) << name;
+    }
 }
 
 }  // namespace

@@ -171,9 +171,10 @@ TEST_P(FromLevelSelect, CartOnePoursFlavourOneAndNextLeadsOn) {
     game.tap(*next.front());
     game.send("wait 1.5");
     s = game.dump();
-    // The fruit scene is not built yet: its stand-in carries the frame.
-    EXPECT_EQ(s["scene"], "FrameStandIn");
-    EXPECT_NE(zvtest::findNode(s["nodes"], "name", "Frute_View"), nullptr);
+    // The fruit scene (or, while it is not built, its stand-in).
+    const bool fruitScene = s["scene"] == "Frute_View" ||
+                            (s["scene"] == "RecipeStandIn" && zvtest::findNode(s["nodes"], "name", "Frute_View"));
+    EXPECT_TRUE(fruitScene) << s["scene"];
     EXPECT_EQ(effectPlays(s, "tap button.mp3", nextTap), 1);
     EXPECT_TRUE(s["missing"].empty()) << s["missing"].dump();
 

@@ -11,6 +11,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Store.h"
+#include "game/scenes/SceneTable.h"
 #include "game/core/RecipeFrame.h"
 #include "game/core/StoreKeys.h"
 #include "game/host/HostActivity.h"
@@ -47,7 +48,7 @@ protected:
         std::string error;
         ASSERT_TRUE(h.start(options, error)) << error;
         Candy_1_flv = 7;
-        h.open(Candy_View_1::createScene());
+        h.open(makeRecipeScene("Candy_View_1"));
         scene = h.layer<Candy_View_1>();
         ASSERT_NE(scene, nullptr);
         h.wait(2.4);  // past the entry gate
@@ -195,7 +196,7 @@ TEST_F(BottleLockTest, APopupLeftOpenDoesNotBlockTheNextScene) {
     launch();
     openPopupOnBottle2();
     ASSERT_TRUE(isPoppupOpen);
-    h.open(Candy_View_1::createScene());
+    h.open(makeRecipeScene("Candy_View_1"));
     EXPECT_FALSE(isPoppupOpen);
 }
 
@@ -203,7 +204,7 @@ TEST_F(BottleLockTest, APopupLeftOpenDoesNotBlockTheNextScene) {
 // any scheme.
 class LockProbe : public RecipeSceneLayer {
 public:
-    LockProbe() : RecipeSceneLayer(*findRecipeFrame("Candy_View_4")) {}
+    explicit LockProbe(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
     const char* getTypeName() const override { return "LockProbe"; }
     zv::Sprite* badge = nullptr;
 
@@ -241,7 +242,7 @@ TEST(LockFamilyData, ARewardClearsTheKeyOfTheSchemeAndNoOther) {
         store().setBoolForKey(c.cleared, true);
         store().setBoolForKey(c.untouched, true);
         store().flush();
-        h.open(createRecipeScene<LockProbe>());
+        h.open(createRecipeScene<LockProbe>(*findRecipeFrame("Candy_View_4")));
         auto* probe = h.layer<LockProbe>();
         ASSERT_NE(probe, nullptr);
 
@@ -261,7 +262,7 @@ TEST(LockFamilyData, APollWithNothingPendingWritesNoKey) {
     SceneHarness h;
     std::string error;
     ASSERT_TRUE(h.start({}, error)) << error;
-    h.open(createRecipeScene<LockProbe>());
+    h.open(createRecipeScene<LockProbe>(*findRecipeFrame("Candy_View_4")));
     auto* probe = h.layer<LockProbe>();
     ASSERT_NE(probe, nullptr);
     bool before[21];

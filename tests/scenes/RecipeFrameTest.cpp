@@ -12,7 +12,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Store.h"
 #include "game/core/RecipeFrame.h"
-#include "game/core/RecipeScenes.h"
+#include "game/scenes/RecipeStandIn.h"
+#include "game/scenes/SceneTable.h"
 #include "game/core/StoreKeys.h"
 #include "game/menus/SettingPanel.h"
 
@@ -28,15 +29,15 @@ constexpr const char* kNoAds = "admob=none,unity=none,applovin=none,startapp=non
 // (scale_Change, Next by Which_Level).
 class FrameProbe : public RecipeSceneLayer {
 public:
-    FrameProbe() : RecipeSceneLayer(*findRecipeFrame("Coco_Layer")) {}
+    explicit FrameProbe(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
     const char* getTypeName() const override { return "FrameProbe"; }
     using RecipeSceneLayer::playGuardedEffect;
     using RecipeSceneLayer::showCompletion;
 
 protected:
     bool buildScene() override { return true; }
-    void touchBegan(const zv::Vec2& point) override {
-        if (nextButtonHit(point)) pressNext();
+    void touchBegan(const TouchPoint& touch) override {
+        if (nextButtonHit(touch.layer)) pressNext();
     }
 };
 
@@ -50,7 +51,7 @@ protected:
     }
 
     FrameProbe* openProbe() {
-        h.open(createRecipeScene<FrameProbe>());
+        h.open(createRecipeScene<FrameProbe>(*findRecipeFrame("Coco_Layer")));
         return h.layer<FrameProbe>();
     }
 
@@ -160,33 +161,36 @@ TEST_F(RecipeFrameTest, ChocolateSceneNextFollowsTheRecipe) {
     Which_Level = 1;
 }
 
-TEST_F(RecipeFrameTest, EachRecipeChainCanBeWalkedThroughItsStandIns) {
+// Each scene's Next leads to the next scene of its recipe, built or not: the
+// stand-in of every scene in the chain is opened and its Next pressed.
+TEST_F(RecipeFrameTest, EachRecipeChainLeadsOnFromEveryScene) {
     struct Chain {
         int level;
-        const char* first;
-        std::vector<std::string> rest;
+        std::vector<std::string> scenes;
     };
     const Chain chains[] = {
-        {1, "Frute_View", {"Coco_Layer", "Drow_View", "Decoration", "Eating_View"}},
-        {2, "Candy_View_2", {"Candy_View_2_1", "Coco_Layer", "Decoration", "Eating_View"}},
-        {4, "Candy_View_4", {"Eating_View"}},
-        {3, "Candy_View_3", {"Coco_Layer", "Decoration", "Eating_View"}},
+        {1, {"Candy_View_1", "Frute_View", "Coco_Layer", "Drow_View", "Decoration", "Eating_View"}},
+        {2, {"Candy_View_2", "Candy_View_2_1", "Coco_Layer", "Decoration", "Eating_View"}},
+        {4, {"Candy_View_4", "Eating_View"}},
+        {3, {"Candy_View_3", "Coco_Layer", "Decoration", "Eating_View"}},
     };
     for (const Chain& chain : chains) {
-        SCOPED_TRACE(chain.first);
         Which_Level = chain.level;
-        h.open(createSceneNamed(chain.first));
-        for (const std::string& next : chain.rest) {
+        for (size_t i = 0; i + 1 < chain.scenes.size(); ++i) {
+            SCOPED_TRACE(chain.scenes[i]);
+            h.open(RecipeStandIn::createScene(chain.scenes[i]));
             h.wait(2.3);  // past any creation gate
             auto* layer = dynamic_cast<RecipeSceneLayer*>(runningLayer());
             ASSERT_NE(layer, nullptr);
             ASSERT_TRUE(layer->nextButton() && layer->nextButton()->isVisible());
             h.tap(centreOf(layer->nextButton()));
             h.wait(1.2);
-            ASSERT_NE(runningLayer(), nullptr);
-            ASSERT_EQ(runningLayer()->getName(), next);
+            auto* arrived = dynamic_cast<RecipeSceneLayer*>(runningLayer());
+            ASSERT_NE(arrived, nullptr);
+            EXPECT_EQ(std::string(arrived->frameRow().scene), chain.scenes[i + 1]);
         }
         // The eating scene has no Next: the player leaves through the settings panel.
+        h.open(RecipeStandIn::createScene(chain.scenes.back()));
         auto* last = dynamic_cast<RecipeSceneLayer*>(runningLayer());
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->nextButton(), nullptr);

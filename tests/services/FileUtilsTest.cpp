@@ -122,8 +122,13 @@ TEST(FilesDefault, WritableFolderFollowsXdgDataHome) {
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    const std::string app = FileUtils::appFolderName();
+    FileUtils::setAppFolderName("some_app");
     FileUtils files;
-    EXPECT_EQ(files.getWritablePath(), dir.path() + "/zuvirazov/");
+    EXPECT_EQ(files.getWritablePath(), dir.path() + "/some_app/");
+    FileUtils::setAppFolderName("../escape");  // not a folder name: ignored
+    EXPECT_EQ(FileUtils::appFolderName(), "some_app");
+    FileUtils::setAppFolderName(app);
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else

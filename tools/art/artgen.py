@@ -208,6 +208,28 @@ def cmd_picture(svg_path, png_path):
     rasterise(svg_path, png_path)
 
 
+def cmd_fill(svg_path, png_path, *assignments):
+    """A single picture whose ${name} placeholders come from NAME=VALUE arguments."""
+    if not os.path.isfile(svg_path):
+        raise ArtError(f"{svg_path}: no such picture source")
+    values = {}
+    for a in assignments:
+        name, eq, value = a.partition("=")
+        if not eq or not name:
+            raise ArtError(f"{svg_path}: \"{a}\" is not NAME=VALUE")
+        values[name] = value
+    with open(svg_path, encoding="utf-8") as f:
+        text = expand(f.read(), values, svg_path)
+    os.makedirs(os.path.dirname(os.path.abspath(png_path)), exist_ok=True)
+    filled = os.path.abspath(png_path) + ".filled.svg"
+    with open(filled, "w", encoding="utf-8") as f:
+        f.write(text)
+    try:
+        rasterise(filled, png_path)
+    finally:
+        os.remove(filled)
+
+
 def cmd_manifest(out_json, asset_dir, pictures_txt, *family_jsons):
     pictures = {}
     try:
@@ -244,7 +266,7 @@ def cmd_manifest(out_json, asset_dir, pictures_txt, *family_jsons):
 
 
 COMMANDS = {"outputs": (cmd_outputs, 1), "family": (cmd_family, 3),
-            "picture": (cmd_picture, 2), "manifest": (cmd_manifest, None)}
+            "picture": (cmd_picture, 2), "fill": (cmd_fill, None), "manifest": (cmd_manifest, None)}
 
 
 def main(argv):
@@ -253,7 +275,7 @@ def main(argv):
         return 2
     fn, nargs = COMMANDS[argv[1]]
     args = argv[2:]
-    if (nargs is not None and len(args) != nargs) or (nargs is None and len(args) < 3):
+    if (nargs is not None and len(args) != nargs) or (nargs is None and len(args) < 2):
         print(f"artgen: wrong number of arguments for '{argv[1]}'", file=sys.stderr)
         return 2
     try:

@@ -32,10 +32,6 @@ zv::Vec2 Lde(float x, float y) { return Ld(x, y) + zv::Vec2(recipe_layout::e(), 
 
 }  // namespace
 
-zv::Scene* Candy_View_1::createScene() { return createRecipeScene<Candy_View_1>(); }
-
-Candy_View_1::Candy_View_1() : RecipeSceneLayer(*findRecipeFrame("Candy_View_1")) {}
-
 bool Candy_View_1::buildScene() {
     using namespace recipe_layout;
 
@@ -111,11 +107,12 @@ void Candy_View_1::startScene() {
     // The frame closes the gate for the opening scroll (2.2 s).
 }
 
-void Candy_View_1::touchBegan(const zv::Vec2& point) {
-    if (nextButtonHit(point)) pressNext();
+void Candy_View_1::touchBegan(const TouchPoint& touch) {
+    if (nextButtonHit(touch.layer)) pressNext();
 }
 
-void Candy_View_1::touchEnded(const zv::Vec2& point) {
+void Candy_View_1::touchEnded(const TouchPoint& touch) {
+    const zv::Vec2& point = touch.layer;
     if (!isTap(point)) return;                            // a longer move scrolled the panel
     if (nextButton() && nextButton()->isVisible()) return;  // already poured
     const zv::Vec2 world = toWorld(point);

@@ -59,10 +59,8 @@ inline constexpr ItemPanelLayout kFlavourPanel{
 
 class Candy_View_1 : public RecipeSceneLayer {
 public:
-    static zv::Scene* createScene();
-    Candy_View_1();
-
-    const char* getTypeName() const override { return "Candy_View_1"; }
+    static zv::Scene* createScene(const RecipeFrameRow& row) { return createRecipeScene<Candy_View_1>(row); }
+    explicit Candy_View_1(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
 
     // Nodes, for the scene's tests and tools.
     const ItemPanel& flavourPanel() const { return panel_; }
@@ -77,8 +75,8 @@ protected:
     bool buildScene() override;
     void startScene() override;
     zv::Vec2 completionParticlePosition() const override;
-    void touchBegan(const zv::Vec2& point) override;
-    void touchEnded(const zv::Vec2& point) override;
+    void touchBegan(const TouchPoint& touch) override;
+    void touchEnded(const TouchPoint& touch) override;
 
 private:
     void pour(int flavour, const zv::Vec2& touch);

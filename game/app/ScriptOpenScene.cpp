@@ -1,0 +1,31 @@
+#include "game/app/ScriptOpenScene.h"
+
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GlobalsByName.h"
+#include "game/scenes/SceneTable.h"
+
+bool openSceneFromScript(const std::string& scene, const zv::ScriptAssignments& globals, bool apply,
+                         std::string& error) {
+    if (!findRecipeScene(scene)) {
+        error = "\"" + scene + "\" is not a recipe scene";
+        return false;
+    }
+    // Every assignment is checked before any is made, so a bad line changes nothing.
+    for (const auto& [name, value] : globals)
+        if (!checkGlobalByName(name, value, error)) return false;
+    if (!apply) return true;
+    for (const auto& [name, value] : globals) setGlobalByName(name, value, error);
+    // No fade will open the gate, so open it before the scene is made: a scene
+    // that closes it at creation (for its opening scroll) keeps it closed.
+    auto* director = zv::Director::getInstance();
+    director->getEventDispatcher()->setEnabled(true);
+    zv::Scene* next = makeRecipeScene(scene);
+    if (!next) {
+        error = "\"" + scene + "\" cannot be made";
+        return false;
+    }
+    director->replaceScene(next);
+    return true;
+}

@@ -1,0 +1,25 @@
+#include <cstring>
+
+#include "game/app/demo/DemoScript.h"
+
+// The segments, one per recipe scene that has one (each in its own file).
+void demoCandyView1(DemoScript& demo);
+
+namespace {
+
+struct SegmentEntry {
+    const char* scene;
+    DemoSegment segment;
+};
+
+constexpr SegmentEntry kSegments[] = {
+    {"Candy_View_1", &demoCandyView1},
+};
+
+}  // namespace
+
+DemoSegment demoSegmentFor(const char* scene) {
+    for (const SegmentEntry& entry : kSegments)
+        if (std::strcmp(entry.scene, scene) == 0) return entry.segment;
+    return nullptr;
+}
