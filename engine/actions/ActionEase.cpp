@@ -175,24 +175,12 @@ void ActionEase::update(float t) {
 namespace {
 template <class T>
 T* makeEase(ActionInterval* action) {
-    T* e = new T();
-    if (!e->initWithAction(action)) {
-        delete e;
-        return nullptr;
-    }
-    e->autorelease();
-    return e;
+    return createAutoreleasedWith<T>([&](T& e) { return e.initWithAction(action); });
 }
 
 template <class T>
 T* makeEase(ActionInterval* action, float param) {
-    T* e = new T();
-    if (!e->init(action, param)) {
-        delete e;
-        return nullptr;
-    }
-    e->autorelease();
-    return e;
+    return createAutoreleased<T>(action, param);
 }
 
 template <class T>

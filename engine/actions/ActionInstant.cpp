@@ -3,15 +3,13 @@
 #include "engine/scene/Node.h"
 
 namespace zv {
-namespace {
 
+namespace {
+// Show, Hide and ToggleVisibility carry nothing to initialise.
 template <class T>
 T* makePlain() {
-    T* a = new T();
-    a->autorelease();
-    return a;
+    return createAutoreleasedWith<T>([](T&) { return true; });
 }
-
 }  // namespace
 
 Show* Show::create() { return makePlain<Show>(); }

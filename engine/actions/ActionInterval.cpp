@@ -175,20 +175,10 @@ void FadeTo::update(float t) {
     target_->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(v), 0l, 255l)));
 }
 
-FadeIn* FadeIn::create(float duration) {
-    FadeIn* a = new FadeIn();
-    a->init(duration, 255);
-    a->autorelease();
-    return a;
-}
+FadeIn* FadeIn::create(float duration) { return createAutoreleased<FadeIn>(duration, uint8_t(255)); }
 FadeIn* FadeIn::clone() const { return create(duration_); }
 
-FadeOut* FadeOut::create(float duration) {
-    FadeOut* a = new FadeOut();
-    a->init(duration, 0);
-    a->autorelease();
-    return a;
-}
+FadeOut* FadeOut::create(float duration) { return createAutoreleased<FadeOut>(duration, uint8_t(0)); }
 FadeOut* FadeOut::clone() const { return create(duration_); }
 
 // --- jumps ----------------------------------------------------------------------------------
@@ -264,10 +254,7 @@ void Blink::stop() {
 // --- delay --------------------------------------------------------------------------------------
 
 DelayTime* DelayTime::create(float duration) {
-    DelayTime* a = new DelayTime();
-    a->initWithDuration(duration);
-    a->autorelease();
-    return a;
+    return createAutoreleasedWith<DelayTime>([&](DelayTime& a) { return a.initWithDuration(duration); });
 }
 DelayTime* DelayTime::clone() const { return create(duration_); }
 

@@ -68,17 +68,30 @@ private:
     T* p_ = nullptr;
 };
 
-// Creates T with T::init(args...) in the engine's usual way: nullptr when init
-// fails, otherwise an autoreleased object.
-template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
+// The engine's one autoreleasing factory: makes a T, runs `init(T&)` on it and
+// returns nullptr when that fails, otherwise the object handed to the pool.
+// For the named initialisers (initWithFile, initWithColor, ...):
+//     return createAutoreleasedWith<Sprite>([&](Sprite& s) { return s.initWithFile(name); });
+template <class T, class Init>
+T* createAutoreleasedWith(Init&& init) {
     T* object = new T();
-    if (!object->init(std::forward<Args>(args)...)) {
+    if (!std::forward<Init>(init)(*object)) {
         delete object;
         return nullptr;
     }
     object->autorelease();
     return object;
+}
+
+// In a class whose constructor is not public: lets the factory make it.
+#define ZV_MADE_BY_FACTORY                          \
+    template <class FactoryT, class FactoryInit>    \
+    friend FactoryT* ::zv::createAutoreleasedWith(FactoryInit&&)
+
+// The usual case: T::init(args...).
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+    return createAutoreleasedWith<T>([&](T& object) { return object.init(std::forward<Args>(args)...); });
 }
 
 }  // namespace zv

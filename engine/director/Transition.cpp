@@ -73,13 +73,7 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene) {
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    auto* t = new TransitionFade();
-    if (!t->init(duration, scene, color)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return createAutoreleased<TransitionFade>(duration, scene, color);
 }
 
 bool TransitionFade::init(float duration, Scene* scene, const Color3B& color) {

@@ -87,13 +87,7 @@ bool linkProgram(Program& p, const char* fs, std::string* error) {
 class GLRenderTarget : public RenderTarget {
 public:
     static GLRenderTarget* create(int w, int h) {
-        auto* t = new GLRenderTarget();
-        if (!t->init(w, h)) {
-            delete t;
-            return nullptr;
-        }
-        t->autorelease();
-        return t;
+        return createAutoreleasedWith<GLRenderTarget>([&](GLRenderTarget& t) { return t.init(w, h); });
     }
     Texture2D* getTexture() override { return texture_.get(); }
     int getPixelsWide() const override { return w_; }

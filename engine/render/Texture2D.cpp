@@ -22,48 +22,48 @@ uint32_t Texture2D::currentGeneration() { return generation; }
 void Texture2D::setGpuReleaser(std::function<void(uint32_t)> fn) { releaser() = std::move(fn); }
 
 Texture2D* Texture2D::createWithPixels(int w, int h, std::vector<uint8_t> rgba) {
-    auto* t = new Texture2D();
-    if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) {
-        w = h = 1;
-        rgba.assign(4, 0);
-    }
-    t->width_ = w;
-    t->height_ = h;
-    t->pixels_ = std::move(rgba);
-    t->dirtyY0_ = 0;
-    t->dirtyY1_ = h;
-    t->autorelease();
-    return t;
+    return createAutoreleasedWith<Texture2D>([&](Texture2D& t) {
+        if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) {
+            w = h = 1;
+            rgba.assign(4, 0);
+        }
+        t.width_ = w;
+        t.height_ = h;
+        t.pixels_ = std::move(rgba);
+        t.dirtyY0_ = 0;
+        t.dirtyY1_ = h;
+        return true;
+    });
 }
 
 Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int w, int h) {
     if (!page) return nullptr;
-    auto* t = new Texture2D();
-    t->page_ = page->getPage();
-    t->page_->retain();
-    t->width_ = w;
-    t->height_ = h;
-    const float pw = float(t->page_->width_), ph = float(t->page_->height_);
-    t->u0_ = float(x) / pw;
-    t->v0_ = float(y) / ph;
-    t->u1_ = float(x + w) / pw;
-    t->v1_ = float(y + h) / ph;
-    t->flippedY_ = t->page_->flippedY_;
-    t->autorelease();
-    return t;
+    return createAutoreleasedWith<Texture2D>([&](Texture2D& t) {
+        t.page_ = page->getPage();
+        t.page_->retain();
+        t.width_ = w;
+        t.height_ = h;
+        const float pw = float(t.page_->width_), ph = float(t.page_->height_);
+        t.u0_ = float(x) / pw;
+        t.v0_ = float(y) / ph;
+        t.u1_ = float(x + w) / pw;
+        t.v1_ = float(y + h) / ph;
+        t.flippedY_ = t.page_->flippedY_;
+        return true;
+    });
 }
 
 Texture2D* Texture2D::createGpuOnly(int w, int h, uint32_t gpuName) {
-    auto* t = new Texture2D();
-    t->width_ = w;
-    t->height_ = h;
-    t->gpuOnly_ = true;
-    t->flippedY_ = true;
-    t->gpuName_ = gpuName;
-    t->generation_ = currentGeneration();
-    t->gpuDirty_ = false;
-    t->autorelease();
-    return t;
+    return createAutoreleasedWith<Texture2D>([&](Texture2D& t) {
+        t.width_ = w;
+        t.height_ = h;
+        t.gpuOnly_ = true;
+        t.flippedY_ = true;
+        t.gpuName_ = gpuName;
+        t.generation_ = currentGeneration();
+        t.gpuDirty_ = false;
+        return true;
+    });
 }
 
 Texture2D::~Texture2D() {

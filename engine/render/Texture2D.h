@@ -17,6 +17,8 @@ namespace zv {
 
 class Texture2D : public Ref {
 public:
+    ZV_MADE_BY_FACTORY;
+
     // A page (or stand-alone texture) of w x h premultiplied RGBA8 pixels, rows top first.
     static Texture2D* createWithPixels(int w, int h, std::vector<uint8_t> premultipliedRgba);
     // A region of `page` (pixel rectangle, origin top-left of the page).

@@ -8,13 +8,7 @@ namespace zv {
 ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>(); }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-    auto* c = new ClippingNode();
-    if (!c->init(stencil)) {
-        delete c;
-        return nullptr;
-    }
-    c->autorelease();
-    return c;
+    return createAutoreleased<ClippingNode>(stencil);
 }
 
 bool ClippingNode::init() { return init(nullptr); }

@@ -10,13 +10,7 @@ Layer::Layer() {
 }
 
 Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased<Layer>();
 }
 
 bool Layer::init() {

@@ -8,6 +8,8 @@ namespace zv {
 
 class Layer : public Node {
 public:
+    ZV_MADE_BY_FACTORY;
+
     static Layer* create();
     bool init() override;
     const char* getTypeName() const override { return "Layer"; }

@@ -8,33 +8,15 @@ namespace zv {
 LayerColor::LayerColor() = default;
 
 LayerColor* LayerColor::create() {
-    LayerColor* layer = new LayerColor();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased<LayerColor>();
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    LayerColor* layer = new LayerColor();
-    if (!layer->initWithColor(color)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleasedWith<LayerColor>([&](LayerColor& o) { return o.initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    LayerColor* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleasedWith<LayerColor>([&](LayerColor& o) { return o.initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() { return initWithColor(Color4B{0, 0, 0, 0}); }

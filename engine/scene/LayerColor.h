@@ -8,6 +8,8 @@ namespace zv {
 
 class LayerColor : public Layer {
 public:
+    ZV_MADE_BY_FACTORY;
+
     static LayerColor* create();
     // Fills the visible design size.
     static LayerColor* create(const Color4B& color);

@@ -16,13 +16,7 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* m = new Menu();
-    if (!m->initWithArray(items)) {
-        delete m;
-        return nullptr;
-    }
-    m->autorelease();
-    return m;
+    return createAutoreleasedWith<Menu>([&](Menu& o) { return o.initWithArray(items); });
 }
 
 bool Menu::init() { return initWithArray({}); }

@@ -30,13 +30,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const std::string& disabledImage, const Callback& callback) {
-    auto* item = new MenuItemImage();
-    if (!item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleasedWith<MenuItemImage>([&](MenuItemImage& o) { return o.initWithNormalImage(normalImage, selectedImage, disabledImage, callback); });
 }
 
 bool MenuItemImage::initWithNormalImage(const std::string& normalImage,

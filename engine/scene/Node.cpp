@@ -28,13 +28,7 @@ const char* const kUpdateKey = "__update";
 Node::Node() = default;
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createAutoreleased<Node>();
 }
 
 bool Node::init() { return true; }

@@ -25,6 +25,8 @@ class Touch;
 
 class Node : public Ref {
 public:
+    ZV_MADE_BY_FACTORY;
+
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();

@@ -12,23 +12,11 @@
 namespace zv {
 
 ParticleSystem* ParticleSystem::create(const std::string& plistName) {
-    auto* p = new ParticleSystem();
-    if (!p->initWithFile(plistName)) {
-        delete p;
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return createAutoreleasedWith<ParticleSystem>([&](ParticleSystem& o) { return o.initWithFile(plistName); });
 }
 
 ParticleSystem* ParticleSystem::createWithDefinition(const ParticleDefinition& definition) {
-    auto* p = new ParticleSystem();
-    if (!p->initWithDefinition(definition)) {
-        delete p;
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return createAutoreleasedWith<ParticleSystem>([&](ParticleSystem& o) { return o.initWithDefinition(definition); });
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistName) {

@@ -8,13 +8,7 @@
 namespace zv {
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* rt = new RenderTexture();
-    if (!rt->initWithSize(width, height)) {
-        delete rt;
-        return nullptr;
-    }
-    rt->autorelease();
-    return rt;
+    return createAutoreleasedWith<RenderTexture>([&](RenderTexture& o) { return o.initWithSize(width, height); });
 }
 
 bool RenderTexture::initWithSize(int width, int height) {

@@ -8,6 +8,8 @@ namespace zv {
 
 class Scene : public Node {
 public:
+    ZV_MADE_BY_FACTORY;
+
     static Scene* create();
     bool init() override;
     const char* getTypeName() const override { return "Scene"; }

@@ -17,13 +17,7 @@ constexpr float kAnimatedOffsetDuration = 0.15f;
 }  // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* s = new ScrollView();
-    if (!s->initWithViewSize(viewSize, container)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createAutoreleasedWith<ScrollView>([&](ScrollView& o) { return o.initWithViewSize(viewSize, container); });
 }
 
 ScrollView* ScrollView::create() { return create(Size(200.f, 200.f), nullptr); }

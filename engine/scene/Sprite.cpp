@@ -5,25 +5,13 @@
 namespace zv {
 
 Sprite* Sprite::create(const std::string& pictureName) {
-    auto* s = new Sprite();
-    if (!s->initWithFile(pictureName)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createAutoreleasedWith<Sprite>([&](Sprite& o) { return o.initWithFile(pictureName); });
 }
 
 Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const std::string& pictureName) {
-    auto* s = new Sprite();
-    if (!s->initWithTexture(texture, pictureName)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createAutoreleasedWith<Sprite>([&](Sprite& o) { return o.initWithTexture(texture, pictureName); });
 }
 
 bool Sprite::init() {

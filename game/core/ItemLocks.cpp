@@ -9,7 +9,7 @@
 #include "game/ads/AdNetwork.h"
 #include "game/core/Globals.h"
 #include "engine/scene/Node.h"
-#include "game/core/RecipeLayout.h"
+#include "game/core/mechanics/Layout.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void LockFamily::setScrollTouches(bool enabled) {
 }
 
 void LockFamily::squash(zv::Sprite* button) {
-    const float b = recipe_layout::baseScale();
+    const float b = layout::baseScale();
     button->stopAllActions();
     button->runAction(zv::Sequence::create(zv::ScaleTo::create(0.1f, 0.9f * b, b),
                                            zv::ScaleTo::create(0.1f, b, 0.9f * b),
@@ -67,7 +67,7 @@ void LockFamily::squash(zv::Sprite* button) {
 
 void LockFamily::Video_Popup_Create() {
     using L = VideoPopupLayout;
-    const float b = recipe_layout::baseScale();
+    const float b = layout::baseScale();
 
     isPoppupOpen = true;
     popupOpen_ = true;
@@ -123,7 +123,7 @@ bool LockFamily::handlePopupTouch(const zv::Vec2& worldPoint) {
     using L = VideoPopupLayout;
     if (!popupOpen_ || !popupLayer_) return false;
     const zv::Vec2 p = popupLayer_->convertToNodeSpace(worldPoint);
-    const float b = recipe_layout::baseScale();
+    const float b = layout::baseScale();
 
     if (closeButton_ && closeButton_->getBoundingBox().containsPoint(p)) {
         gate_.set_touch_off();

@@ -22,7 +22,7 @@ std::string numbered(const char* format, int n) {
 
 ItemPanel ItemPanel::build(const ItemPanelLayout& layout, zv::Node* parent, const zv::Vec2& position,
                            const LockKeyScheme* locks, int lockGroup) {
-    using namespace recipe_layout;
+    using namespace layout;
     ItemPanel p;
     if (!parent) return p;
 

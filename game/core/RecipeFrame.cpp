@@ -47,7 +47,7 @@ RecipeSceneLayer::RecipeSceneLayer(const RecipeFrameRow& row) : row_(row), locks
 RecipeSceneLayer::~RecipeSceneLayer() = default;
 
 bool RecipeSceneLayer::init() {
-    using namespace recipe_layout;
+    using namespace layout;
     if (!zv::Layer::init()) return false;
 
     if (row_.background) {
@@ -122,7 +122,7 @@ bool RecipeSceneLayer::init() {
     return true;
 }
 
-zv::Vec2 RecipeSceneLayer::completionParticlePosition() const { return recipe_layout::L(320, 568); }
+zv::Vec2 RecipeSceneLayer::completionParticlePosition() const { return layout::L(320, 568); }
 
 void RecipeSceneLayer::onTouches(int phase, const std::vector<zv::Touch*>& touches) {
     if (touches.empty()) return;
@@ -158,7 +158,7 @@ bool RecipeSceneLayer::nextButtonHit(const zv::Vec2& point) const {
 
 void RecipeSceneLayer::pressNext() {
     if (!nextButton_) return;
-    const float b = recipe_layout::baseScale();
+    const float b = layout::baseScale();
     set_touch_off();
     zv::AudioEngine::getInstance()->playEffect("tap button.mp3");
     nextButton_->stopAllActions();

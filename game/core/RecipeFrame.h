@@ -20,7 +20,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "game/core/ItemLocks.h"
-#include "game/core/RecipeLayout.h"
+#include "game/core/mechanics/Layout.h"
 
 namespace zv {
 class ParticleSystem;

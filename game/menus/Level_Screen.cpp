@@ -21,6 +21,7 @@
 #include "game/menus/Main_Scrren.h"
 #include "game/menus/MenuCommon.h"
 
+using namespace layout;
 using namespace menu_layout;
 using T = Level_Screen::Timing;
 
@@ -93,7 +94,7 @@ bool Level_Screen::init() {
 
     home_->runAction(zv::Sequence::create(
         zv::DelayTime::create(Home::kDelay),
-        zv::MoveTo::create(Home::kSlide, P(Home::kX, Home::kY) - zv::Vec2(0.f, LongdeviceScaleYDiff))));
+        zv::MoveTo::create(Home::kSlide, L(Home::kX, Home::kY) - zv::Vec2(0.f, LongdeviceScaleYDiff))));
 
     schedule([this](float) { Bubble_Effect(); }, Bubbles::kEvery, zv::Scheduler::REPEAT_FOREVER, Bubbles::kFirst,
              kBubbles);
@@ -126,12 +127,12 @@ void Level_Screen::buildStreet() {
     }
 
     home_ = zv::Sprite::create(Home::kPicture);
-    home_->setPosition(P(Home::kStartX, Home::kY) - zv::Vec2(0.f, LongdeviceScaleYDiff));
+    home_->setPosition(L(Home::kStartX, Home::kY) - zv::Vec2(0.f, LongdeviceScaleYDiff));
     addChild(home_, Home::kZ);
 
     star_ = zv::ParticleSystem::create(Street::kStarFile);
     if (star_) {
-        star_->setPosition(P(Street::kStarX, Street::kStarY));
+        star_->setPosition(L(Street::kStarX, Street::kStarY));
         star_->setGlobalZOrder(Street::kStarGlobalZ);
         star_->stopSystem();
         street_->addChild(star_, Street::kStarZ);
@@ -181,7 +182,7 @@ void Level_Screen::Bubble_Effect() {
     const int kind = zv::randomInt(1, Bubbles::kKinds);
     const int x = zv::randomInt(Bubbles::kMinX, Bubbles::kMaxX);
     zv::Sprite* bubble = zv::Sprite::create(zv::format(Bubbles::kFormat, kind));
-    const zv::Vec2 from = P(static_cast<float>(x), Bubbles::kStartY);
+    const zv::Vec2 from = L(static_cast<float>(x), Bubbles::kStartY);
     bubble->setPosition(from);
     street_->addChild(bubble, Bubbles::kZ);
     bubble->runAction(zv::Sequence::create(zv::MoveTo::create(Bubbles::kRise, zv::Vec2(from.x, Bubbles::kEndY * ry())),
@@ -199,7 +200,7 @@ void Level_Screen::onTouchBegan(const zv::Vec2& point) {
     menu_sounds::play(menu_sounds::kTap);
     // Nothing more until the main menu is in; the fade switches input back on.
     zv::Director::getInstance()->getEventDispatcher()->setEnabled(false);
-    home_->runAction(menu_fx::bounce(baseScale(), T::kBounce));
+    home_->runAction(layout::bounce(baseScale(), T::kBounce));
     leaveToMenu(T::kHomeFade);
 }
 
@@ -235,7 +236,7 @@ void Level_Screen::onTouchEnded(const zv::Vec2& point) {
         set_touch_off();
         selected_ = i;
         menu_sounds::play(menu_sounds::kSparkle);
-        c->runAction(menu_fx::bounce(baseScale(), T::kBounce));
+        c->runAction(layout::bounce(baseScale(), T::kBounce));
         if (star_) {
             star_->setPosition(c->getPosition());
             star_->resetSystem();

@@ -14,6 +14,7 @@
 #include "game/menus/MenuCommon.h"
 #include "game/menus/RatePopup.h"
 
+using namespace layout;
 using namespace menu_layout;
 
 zv::Scene* Loading_Screen::createScene() {
@@ -40,7 +41,7 @@ bool Loading_Screen::init() {
     zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     background_ = zv::Sprite::create(Layout::kBackground);
-    background_->setPosition(P(Layout::kBackgroundX, Layout::kBackgroundY));
+    background_->setPosition(L(Layout::kBackgroundX, Layout::kBackgroundY));
     coverVisibleArea(background_);
     addChild(background_, Layout::kBackgroundZ);
 

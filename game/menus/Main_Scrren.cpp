@@ -14,6 +14,7 @@
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/MenuCommon.h"
 
+using namespace layout;
 using namespace menu_layout;
 using T = Main_Scrren::Timing;
 
@@ -72,7 +73,7 @@ void Main_Scrren::buildNodes() {
         if (i == Sound) picture = isMusicOn ? row.picture : row.altPicture;
         else if (isPad && row.altPicture) picture = row.altPicture;
         zv::Sprite* s = zv::Sprite::create(picture);
-        s->setPosition(P(row.x, row.y));
+        s->setPosition(L(row.x, row.y));
         switch (row.scale) {
             case InitialScale::PerAxis: s->setScale(sx(), sy()); break;
             case InitialScale::Zero: s->setScale(0.f); break;
@@ -87,7 +88,7 @@ void Main_Scrren::buildNodes() {
 
     sparkle_ = zv::ParticleSystem::create(Sparkle::kFile);
     if (sparkle_) {
-        sparkle_->setPosition(P(Sparkle::kX, Sparkle::kY));
+        sparkle_->setPosition(L(Sparkle::kX, Sparkle::kY));
         sparkle_->setScale(base);
         sparkle_->setGlobalZOrder(Sparkle::kGlobalZ);
         sparkle_->stopSystem();
@@ -122,7 +123,7 @@ void Main_Scrren::first_effect() {
     scheduleOnce([this](float) { Title_Sound(); }, T::kTitleSoundDelay, "Title_Sound");
 
     zv::Sprite* title = nodes_[Title];
-    const zv::Vec2 titleAt = P(T::kTitleX, T::kTitleY);
+    const zv::Vec2 titleAt = L(T::kTitleX, T::kTitleY);
     title->runAction(zv::Sequence::create(zv::DelayTime::create(T::kTitleDropDelay), zv::MoveTo::create(T::kTitleDrop, titleAt)));
     title->runAction(zv::Sequence::create(zv::DelayTime::create(T::kTitleHopStart), zv::CallFunc::create([title, titleAt] {
         title->runAction(zv::RepeatForever::create(zv::Sequence::create(
@@ -131,7 +132,7 @@ void Main_Scrren::first_effect() {
     })));
 
     nodes_[CandyBox]->runAction(zv::Sequence::create(zv::DelayTime::create(T::kBoxDelay),
-                                                     zv::MoveTo::create(T::kBoxSlide, P(T::kBoxX, T::kBoxY))));
+                                                     zv::MoveTo::create(T::kBoxSlide, L(T::kBoxX, T::kBoxY))));
 
     auto spinUp = [base](float delay) {
         return zv::Sequence::create(zv::DelayTime::create(delay),
@@ -165,7 +166,7 @@ void Main_Scrren::tapSound() {
     lockFor(T::kSoundLock);
     menu_sounds::play(menu_sounds::kTap);
     zv::Sprite* b = nodes_[Sound];
-    b->runAction(menu_fx::bounce(baseScale()));
+    b->runAction(layout::bounce(baseScale()));
     const NodeRow& row = kNodes[Sound];
     if (isMusicOn) {
         b->setTexture(row.altPicture);
@@ -186,7 +187,7 @@ void Main_Scrren::tapPlay() {
         sparkle_->setPosition(nodes_[Play]->getPosition());
         sparkle_->resetSystem();
     }
-    nodes_[Play]->runAction(menu_fx::bounce(baseScale()));
+    nodes_[Play]->runAction(layout::bounce(baseScale()));
     scheduleOnce([this](float) { Go_Effect(); }, T::kGoDelay, "Go_Effect");
 }
 
@@ -194,13 +195,13 @@ void Main_Scrren::tapMoreApps() {
     lockFor(T::kMoreAppsLock);
     menu_sounds::play(menu_sounds::kTap);
     CommanBridge::getInstance()->showMoreApps();
-    nodes_[MoreApps]->runAction(menu_fx::bounce(baseScale()));
+    nodes_[MoreApps]->runAction(layout::bounce(baseScale()));
 }
 
 void Main_Scrren::tapTitle() {
     lockFor(T::kTitleLock);
     menu_sounds::play(menu_sounds::kTitle);
-    nodes_[Title]->runAction(menu_fx::bounce(baseScale()));
+    nodes_[Title]->runAction(layout::bounce(baseScale()));
 }
 
 void Main_Scrren::Go_Effect() {

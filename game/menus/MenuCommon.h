@@ -1,12 +1,10 @@
 #pragma once
-// What the menu screens share: the proportional layout of the visible area,
-// the base scale, the button bounce and squash, and the full-screen
-// background fit.
-//
-// A proportional point (x, y) is (x · visible width / 640, y · visible height /
-// 1136) with the visible size `ViewResolutionSize` over the fixed `screenSize`.
+// What the menu screens share beyond the layout notation (game/core/mechanics/
+// Layout.h: L points, sx, sy, base scale, bounce, squash): the full-screen
+// background fit, the spin-up and the menus' sounds.
 
 #include "engine/base/Geometry.h"
+#include "game/core/mechanics/Layout.h"
 #include "game/host/CommanBridge.h"
 
 namespace zv {
@@ -18,24 +16,6 @@ class Sprite;
 
 namespace menu_layout {
 
-// screenSize.width / 640 and screenSize.height / 1136 (both 1 once start-up
-// ran; a screenSize not yet set counts as 640 x 1136).
-float sx();
-float sy();
-// Visible size over screenSize.
-float rx();
-float ry();
-// (sx + sy) / 2.
-float baseScale();
-// The proportional point.
-zv::Vec2 P(float x, float y);
-zv::Vec2 P(const zv::Vec2& point);
-// The visible area in design units.
-zv::Size visibleSize();
-
-// The centre of the visible area.
-inline zv::Vec2 centre() { return P(320.f, 568.f); }
-
 // A full-screen picture placed at the centre of the visible area: the smallest
 // uniform factor (never below 1) that makes a picture of `size` cover every
 // visible pixel, so tall phones and wide tablets show no empty bands.
@@ -45,11 +25,6 @@ void coverVisibleArea(zv::Sprite* background);
 }  // namespace menu_layout
 
 namespace menu_fx {
-
-// The menus' tap feedback: to 0.9 of `base` over `step`, back over `step`.
-zv::FiniteTimeAction* bounce(float base, float step = 0.2f);
-// Per-axis: (0.9·sx, sy), then (sx, 0.9·sy), then base; `step` each.
-zv::FiniteTimeAction* squash(float sx, float sy, float base, float step);
 
 // The menus' spin-up: rotate to 720 degrees, one full clockwise turn from
 // upright, ending upright.

@@ -16,6 +16,7 @@
 #include "game/host/CommanBridge.h"
 #include "game/menus/MenuCommon.h"
 
+using namespace layout;
 using namespace menu_layout;
 using L = RatePopup::Layout;
 
@@ -119,7 +120,7 @@ void RatePopup::onTouchBegan(const zv::Vec2& worldPoint) {
     const float x = sx(), y = sy(), base = baseScale();
     auto press = [&](zv::Node* button) {
         menu_sounds::play(menu_sounds::kTap);
-        button->runAction(menu_fx::squash(x, y, base, kSquashStep));
+        button->runAction(layout::squash(x, y, base, kSquashStep));
     };
     if (pressable(contact_, point)) {
         press(contact_);

@@ -16,6 +16,7 @@
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/MenuCommon.h"
 
+using namespace layout;
 using namespace menu_layout;
 
 namespace {
@@ -100,7 +101,7 @@ void SettingPanel::disablePanel() {
 
 void SettingPanel::jellyEffect(zv::Node* button) {
     if (!button) return;
-    button->runAction(menu_fx::squash(sx(), sy(), baseScale(), Timing::kSquashStep));
+    button->runAction(layout::squash(sx(), sy(), baseScale(), Timing::kSquashStep));
 }
 
 void SettingPanel::unfold() {

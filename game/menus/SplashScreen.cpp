@@ -7,6 +7,7 @@
 #include "game/menus/Main_Scrren.h"
 #include "game/menus/MenuCommon.h"
 
+using namespace layout;
 using namespace menu_layout;
 
 zv::Scene* SplashScreen::createScene() {
@@ -21,7 +22,7 @@ SplashScreen* SplashScreen::create() { return zv::createAutoreleased<SplashScree
 bool SplashScreen::init() {
     if (!zv::Layer::init()) return false;
     picture_ = zv::Sprite::create(Layout::kPicture);
-    picture_->setPosition(P(Layout::kX, Layout::kY));
+    picture_->setPosition(L(Layout::kX, Layout::kY));
     coverVisibleArea(picture_);
     addChild(picture_, Layout::kZ);
     scheduleOnce([this](float) { goToMainMenu(); }, Layout::kMenuDelay, "goToMainMenu");

@@ -63,7 +63,7 @@ protected:
 TEST_F(CandyView1Test, EntrySlidesTheMoldInAndKeepsTouchOffForTheOpeningScroll) {
     EXPECT_FALSE(h.inputOn());
     EXPECT_FALSE(scene->nextButton()->isVisible());
-    const zv::Vec2 rest = recipe_layout::L(320, 464) + zv::Vec2(0, recipe_layout::d());
+    const zv::Vec2 rest = layout::L(320, 464) + zv::Vec2(0, layout::d());
     EXPECT_LT(scene->mold()->getPositionX(), 0.f);  // off screen to the left
     h.wait(1.6);
     EXPECT_NEAR(scene->mold()->getPositionX(), rest.x, 0.01);
@@ -114,7 +114,7 @@ TEST_F(CandyView1Test, PourTimelineAtItsKeyInstants) {
     enter();
     const zv::Vec2 touch = bottle(3);
     const double t0 = tapBottle(3);
-    const zv::Vec2 pourPoint = recipe_layout::L(206, 654) + zv::Vec2(recipe_layout::e(), recipe_layout::d());
+    const zv::Vec2 pourPoint = layout::L(206, 654) + zv::Vec2(layout::e(), layout::d());
     const double eps = 2 * kFrame;
 
     EXPECT_EQ(scene->pouringBottle()->getPictureName(), "Candy_Botal_3.png");

@@ -116,7 +116,7 @@ TEST_F(RecipeFrameTest, FrameNodesStandInTheirPlaces) {
     ASSERT_NE(probe, nullptr);
     ASSERT_NE(probe->background(), nullptr);
     EXPECT_EQ(probe->background()->getPictureName(), "Play_Bg.png");
-    EXPECT_EQ(probe->background()->getPosition(), recipe_layout::L(320, 568));
+    EXPECT_EQ(probe->background()->getPosition(), layout::L(320, 568));
     ASSERT_NE(probe->settingPanel(), nullptr);
     EXPECT_EQ(probe->settingPanel()->getLocalZOrder(), 100);
     EXPECT_EQ(probe->settingPanel()->getPosition(), zv::Vec2(-330, 570));

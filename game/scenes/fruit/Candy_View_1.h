@@ -10,6 +10,8 @@
 #include "engine/base/Geometry.h"
 #include "game/core/ItemPanel.h"
 #include "game/core/RecipeFrame.h"
+#include "game/core/mechanics/NodeTable.h"
+#include "game/core/mechanics/Pour.h"
 
 namespace zv {
 class ProgressTimer;
@@ -17,36 +19,65 @@ class Scene;
 class Sprite;
 }  // namespace zv
 
-// Positions and timings, in the units of the scene's own tables: L(x, y) points
-// as (x, y) pairs, plain points in the parent's space.
+// The scene's places and times, in the notation and order of its own tables.
 struct Candy_View_1_Layout {
-    static constexpr float kPanelX = 320, kPanelY = 635;          // (320·sx, 635·ry)
-    static constexpr float kMoldStartX = -500, kMoldY = 464;      // L(−500, 464) +d
-    static constexpr float kMoldX = 320;                          // L(320, 464) +d
-    static constexpr float kStreamX = 99, kStreamY = 430;         // (99, 430·ry − d) in the mold
-    static constexpr float kStreamAnchorX = 0.2f, kStreamAnchorY = 1.f;
-    static constexpr float kFillX = 115, kFillY = 180;            // in the mold
-    static constexpr float kCapX = 114, kCapY = 231;              // cap and rim, in the mold
-    static constexpr float kCapFlyX = 800, kCapFlyY = 630;        // cap flies off, in the mold
-    static constexpr float kParticleX = 384, kParticleY = 512;    // L(384, 512)
-    static constexpr float kPourX = 206, kPourY = 654;            // L(206, 654) +d +e
-    static constexpr float kExitX = -500;                         // L(−500, 654) +d +e
-    static constexpr float kPourAngle = 60;
+    static constexpr float kPanelX = 320, kPanelY = 635;             // (320·sx, 635·ry)
+    static constexpr layout::Pos kMoldRest = layout::L(320, 464).plusD();
+    static constexpr layout::Pos kCapFly = layout::S(800, 630);      // the cap flies off, in the mold
+    static constexpr layout::Pos kParticle = layout::L(384, 512);
 
     // Step 0.
     static constexpr float kMoldWait = 1.0f, kMoldSlide = 0.5f, kMoldPeriod = 0.3f;
     static constexpr float kOpeningScroll = 2.0f;
+    // The pour: the cap waits 0.3 s and flies off over 0.2 s.
+    static constexpr float kCapWait = 0.3f, kCapFlyTime = 0.2f;
+};
 
-    // The pour, seconds from the tap.
-    static constexpr float kBottlePulse = 0.2f;      // 0.9 and back, 0–0.4
-    static constexpr float kBottleHide = 0.5f;
-    static constexpr float kStreamFrame = 0.2f;
-    static constexpr float kStreamWait = 1.7f, kStreamGrow = 0.5f, kStreamHold = 3.2f, kStreamShrink = 0.2f;
-    static constexpr float kBottleArrive = 0.5f;     // put at the touch, then flies
-    static constexpr float kBottleFly = 0.5f, kBottleTilt = 0.5f, kBottlePour = 4.0f;
-    static constexpr float kCapWait = 0.3f, kCapFly = 0.2f;
-    static constexpr float kFillWait = 2.3f, kFillRise = 3.0f;
-    static constexpr float kPourTotal = 6.5f;        // sparkle, Next, touch on
+// Nodes made with the scene, in order (the item panel is built first, by ItemPanel).
+inline constexpr mech::NodeRow kCandyView1Nodes[] = {
+    {.role = "mold", .picture = "Candy_1_mold.png", .at = layout::L(-500, 464).plusD()},
+    {.role = "pour stream", .picture = "Flv_1_1.png", .parent = "mold", .at = layout::SxRy(99, 430).minusD(),
+     .scale = mech::screen(1, 0), .anchor = {0.2f, 1.f}},  // invisible until it grows
+    {.role = "mold fill", .picture = "Mode_Flv_1.png", .parent = "mold", .at = layout::S(115, 180),
+     .kind = mech::NodeKind::BarUp},  // grows upwards from the cavity floor
+    {.role = "mold cap", .picture = "Candy_1_cap.png", .parent = "mold", .at = layout::S(114, 231)},
+    // After the cap: drawn over the cap, the fill and the stream.
+    {.role = "mold rim", .picture = "Candy_1_mold_up.png", .parent = "mold", .at = layout::S(114, 231)},
+    {.role = "pouring bottle", .picture = "Candy_Botal_1.png", .at = layout::Parked()},
+};
+
+// The pour, seconds from the tap: the bottle comes at 0.5 s and flies to the
+// pouring point, tilts to 60° (1.0–1.5), pours 4 s, tilts back and leaves
+// (6.0–6.5); the stream grows at 1.7–2.2 and shrinks at 5.4–5.6 after the
+// effects stop; the fill rises from 2.3 to 5.3 with "Pouring Drink.mp3".
+inline constexpr mech::PourConfig kFlavourPour{
+    .startSound = "Tap-Battal.mp3",
+    .chosenPulse = 0.2f,
+    .chosenHideAt = 0.5f,
+    .pourerPicture = "Candy_Botal_%d.png",
+    .arriveWait = 0.5f,
+    .placeAtStart = true,
+    .flyTime = 0.5f,
+    .pourPoint = layout::L(206, 654).plusD().plusE(),
+    .tiltTime = 0.5f,
+    .tiltAngle = 60,
+    .hold = 4.0f,
+    .exitPoint = layout::L(-500, 654).plusD().plusE(),
+    .leaveTime = 0.5f,
+    .streamFrames = {"Flv_%d_1.png", "Flv_%d_2.png"},
+    .frameTime = 0.2f,
+    .streamWait = 1.7f,
+    .growTime = 0.5f,
+    .streamHold = 3.2f,
+    .stopEffectsBeforeShrink = true,
+    .shrinkTime = 0.2f,
+    .fillPicture = "Mode_Flv_%d.png",
+    .fillWait = 2.3f,
+    .fillSound = "Pouring Drink.mp3",
+    .fillTime = 3.0f,
+    .fillFrom = 0,
+    .fillTo = 100,
+    .gateTime = 6.5f,  // sparkle, Next and touch on
 };
 
 // The flavour panel: bottles 1–12 in a row at y 160, 40 apart, starting at 50·rx.
