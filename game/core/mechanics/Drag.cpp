@@ -60,7 +60,8 @@ bool DragControl::move(const zv::Vec2& point) {
     for (zv::Node* f : item->followers)
         if (f) f->setPosition(toParent(f, point));
     if (item->dragZ >= 0) item->node->setLocalZOrder(item->dragZ);
-    if (!item->target || !layout::dropHit(p, item->target->point())) return false;
+    const bool dropped = item->dropTest ? item->dropTest(p) : item->target && layout::dropHit(p, item->target->point());
+    if (!dropped) return false;
     *dragType_ = 0;
     if (item->onDrop) item->onDrop();
     return true;

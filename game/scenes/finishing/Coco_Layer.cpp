@@ -1,7 +1,6 @@
 #include "game/scenes/finishing/Coco_Layer.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -10,40 +9,16 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/TextureCache.h"
 #include "game/core/Globals.h"
-#include "game/core/RecipeLayout.h"
+#include "game/core/mechanics/Pictures.h"
 
 namespace {
 
 using K = Coco_Layer_Layout;
-using namespace recipe_layout;
-
-std::string picture(const char* format, int a, int b = 0) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
-
-// L(x, y) +d.
-zv::Vec2 Ld(const zv::Vec2& p) { return L(p.x, p.y) + zv::Vec2(0, d()); }
-zv::Vec2 Lv(const zv::Vec2& p) { return L(p.x, p.y); }
-
-zv::Sprite* addSprite(zv::Node* parent, const std::string& name, const zv::Vec2& at, int z = 0) {
-    zv::Sprite* s = zv::Sprite::create(name);
-    s->setScale(baseScale());
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-
-zv::FiniteTimeAction* pulse(float seconds, float factor) {
-    const float b = baseScale();
-    return zv::Sequence::create(zv::ScaleTo::create(seconds, factor * b), zv::ScaleTo::create(seconds, b));
-}
+using namespace layout;
 
 zv::FiniteTimeAction* waitThenMove(float wait, float seconds, const zv::Vec2& to) {
     return zv::Sequence::create(zv::DelayTime::create(wait), zv::MoveTo::create(seconds, to));
@@ -61,45 +36,55 @@ Coco_Layer::Coco_Layer(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
 // ---------------------------------------------------------------- creation
 
 bool Coco_Layer::buildScene() {
-    panel_ = ItemPanel::build(kChocolatePanel, this, Lv(K::kPanelAway), &lock_schemes::kChocolate);
+    panel_ = ItemPanel::build(kChocolatePanel, this, K::kPanelAway, &lock_schemes::kChocolate);
     if (!panel_.isBuilt()) return false;
     locks().addScrollView(panel_.scrollView());
 
-    bar_ = addSprite(this, "chock_Stick_1_3.png", Lv(K::kBarAway));
-    pot_ = addSprite(this, "Choko_pot.png", Ld(K::kPot));
-    for (int j = 1; j <= K::kPotLayers; ++j) {
-        potLayers_[j - 1] = addSprite(this, picture("Pot_Chock_1_%d.png", j), Ld(K::kPot));
-        potLayers_[j - 1]->setOpacity(0);
-    }
-    spoon_ = addSprite(this, "Choko_Spoon.png", Ld(K::kSpoonAway));
-    spoonTop_ = addSprite(spoon_, "Spoon_up.png", K::kSpoonTop);
-    // Added after the layers and the spoon: the pot's front is drawn over them.
-    potRim_ = addSprite(this, "Choko_pot_up.png", Ld(K::kPot));
-    tipBox_ = addSprite(this, "Chock_Part_1.png", Lv(K::kTipBox), K::kTipBoxZ);
-    tipBox_->setScale(K::kTipBoxScale);
+    const mech::NodeSet nodes = mech::buildNodes(this, kCocoLayerNodes);
+    bar_ = nodes.sprite("chocolate bar");
+    pot_ = nodes.sprite("pot");
+    for (int j = 1; j <= K::kPotLayers; ++j) potLayers_[j - 1] = nodes.sprite("pot layer", j);
+    spoon_ = nodes.sprite("spoon");
+    spoonTop_ = nodes.sprite("spoon top");
+    potRim_ = nodes.sprite("pot rim");
+    tipBox_ = nodes.sprite("spoon tip box");
+    bowl_ = nodes.sprite("bowl");
+    bowlChocolate_ = nodes.sprite("bowl chocolate");
+    bowlChocolateFront_ = nodes.sprite("bowl chocolate front");
+    bowlRim_ = nodes.sprite("bowl rim");
 
-    bowl_ = addSprite(this, "Choko_bowl.png", Ld(K::kBowlAway));
-    bowlChocolate_ = addSprite(this, "Bowl_Layer_1.png", Ld(K::kBowlAway));
-    bowlChocolateFront_ = addSprite(this, "Bowl_Layer_up_1.png", Ld(K::kBowlAway), K::kBowlFrontZ);
-    bowlRim_ = addSprite(this, "Choko_bowl_up.png", Ld(K::kBowlAway), K::kBowlFrontZ);
+    treat_ = buildCocoTreat(this, Which_Level, K::kTreatAway);
+    if (!treat_.treat || !treat_.coat) return false;
 
-    treat_ = buildCocoTreat(Which_Level);
-    treat_.treat->setPosition(Lv(K::kTreatAway));
-    addChild(treat_.treat, 0);
+    drag_ = mech::DragControl(Drag_Type, this);
+    drag_.add({.type = 2, .node = treat_.treat, .rest = K::kTreatHold, .restZ = K::kTreatZ,
+               .dropTest = [this](const zv::Vec2& at) { return overBowl(at); },
+               .onPick = [this] { treat_.treat->setLocalZOrder(K::kTreatDragZ); },
+               .onDrop = [this] { dipTreat(); }});
+    stir_ = mech::RubProgress(
+        kCocoStir, [this](const char* file, float guard) { return playGuardedEffect(file, guard); },
+        [this] { return soundGuard(); });
+
+    for (zv::Sprite* s : {bar_, pot_, spoon_, spoonTop_, potRim_, tipBox_, bowl_, bowlChocolate_,
+                          bowlChocolateFront_, bowlRim_})
+        if (!s) return false;
+    for (zv::Sprite* s : potLayers_)
+        if (!s) return false;
     return true;
 }
 
-zv::Vec2 Coco_Layer::completionParticlePosition() const { return Lv(K::kParticle); }
+zv::Vec2 Coco_Layer::completionParticlePosition() const { return K::kParticle; }
 
 // Step 0: the panel slides in and its icons scroll past; the frame keeps the
 // gate closed for 2.2 s meanwhile.
 void Coco_Layer::startScene() {
-    panel_.panel()->runAction(waitThenMove(K::kPanelWait, K::kPanelSlide, Lv(K::kPanelIn)));
+    panel_.panel()->runAction(waitThenMove(K::kPanelWait, K::kPanelSlide, K::kPanelIn));
     panel_.runOpeningScroll(0.f, K::kOpeningScroll);
 }
 
 // ---------------------------------------------------------------- touches
 
+// Tested in the scene's order, the first match acting: bar, spoon, Next, treat.
 void Coco_Layer::touchBegan(const TouchPoint& touch) {
     const zv::Vec2& p = touch.layer;
     // The empty wrapper takes no more taps, so a touch on it can reach the spoon.
@@ -109,15 +94,14 @@ void Coco_Layer::touchBegan(const TouchPoint& touch) {
         Drag_Type = 1;
     } else if (nextButtonHit(p)) {
         pressNext();
-    } else if (treat_.treat->getOpacity() == 255 && treat_.treat->getBoundingBox().containsPoint(p)) {
-        treat_.treat->setLocalZOrder(K::kTreatDragZ);
-        Drag_Type = 2;
+    } else {
+        drag_.begin(2, p);  // the treat, while its opacity is 255
     }
 }
 
 void Coco_Layer::touchMoved(const TouchPoint& touch) {
     if (Drag_Type == 1) stir(touch.layer);
-    else if (Drag_Type == 2) dragTreat(touch.layer);
+    else drag_.move(touch.layer);
 }
 
 void Coco_Layer::touchEnded(const TouchPoint& touch) {
@@ -134,20 +118,20 @@ void Coco_Layer::touchEnded(const TouchPoint& touch) {
         return;
     }
     if (Drag_Type == 1) releaseSpoon();
-    else if (Drag_Type == 2) releaseTreat();
+    else drag_.end();  // a treat let go away from the bowl goes to L(312, 800)
 }
 
 // ---------------------------------------------------------------- step 1: choose
 
 void Coco_Layer::chooseChocolate(int i) {
     play("tap2.mp3");
-    panel_.item(i)->runAction(pulse(K::kPulse, K::kPulseScale));
+    panel_.item(i)->runAction(bounce(baseScale(), K::kPulse));
     Candy_1_Chock_Int = i;
-    bar_->setTexture(picture("chock_Stick_%d_%d.png", i, Stick_Tap_Left));
+    bar_->setTexture(mech::picture("chock_Stick_%d_%d.png", i, Stick_Tap_Left));
     setCocoCoat(treat_.coat, Which_Level, i);
-    for (int j = 1; j <= K::kPotLayers; ++j) potLayers_[j - 1]->setTexture(picture("Pot_Chock_%d_%d.png", i, j));
-    bar_->runAction(zv::MoveTo::create(K::kBarSlide, Lv(K::kBarIn)));
-    panel_.panel()->runAction(waitThenMove(K::kPanelLeaveWait, K::kPanelLeave, Lv(K::kPanelAway)));
+    for (int j = 1; j <= K::kPotLayers; ++j) potLayers_[j - 1]->setTexture(mech::picture("Pot_Chock_%d_%d.png", i, j));
+    bar_->runAction(zv::MoveTo::create(K::kBarSlide, K::kBarIn));
+    panel_.panel()->runAction(waitThenMove(K::kPanelLeaveWait, K::kPanelLeave, K::kPanelAway));
     set_touch_off();
     scheduleTouchOn(K::kGateAfterChoice);
 }
@@ -155,35 +139,35 @@ void Coco_Layer::chooseChocolate(int i) {
 // ---------------------------------------------------------------- step 2: break
 
 void Coco_Layer::breakBar() {
-    // Three portions only: a fourth tap would ask for a bar picture and a pot
-    // layer that do not exist (touchBegan no longer sends it here).
     set_touch_off();
     scheduleTouchOn(K::kGateAfterTap);
     play("Choko_Click.mp3");
 
     --Stick_Tap_Left;
     ++Pot_Layer_No;
-    bar_->setTexture(picture("chock_Stick_%d_%d.png", Candy_1_Chock_Int, Stick_Tap_Left));
-    bar_->runAction(pulse(K::kPulse, K::kPulseScale));
+    bar_->setTexture(mech::picture("chock_Stick_%d_%d.png", Candy_1_Chock_Int, Stick_Tap_Left));
+    bar_->runAction(bounce(baseScale(), K::kPulse));
 
-    const float startY = bar_->getPositionY() + bar_->getContentSize().height / K::kPieceRise;
+    const float fromY = bar_->getPositionY() + bar_->getContentSize().height / K::kPieceRise;
     for (int k = 1; k <= K::kPieces; ++k) {
         const float x = std::trunc(LongdeviceScaleXDiff) + K::kPieceX * rx() + K::kPieceStep * float(k - 1);
-        zv::Sprite* piece = addSprite(this, picture("Chock_Part_%d.png", Candy_1_Chock_Int), zv::Vec2(x, startY));
+        zv::Sprite* piece = zv::Sprite::create(mech::picture("Chock_Part_%d.png", Candy_1_Chock_Int));
         piece->setScale(K::kPieceScale);
+        piece->setPosition(x, fromY);
+        addChild(piece, 0);
         piece->runAction(zv::Sequence::create(zv::DelayTime::create(K::kPieceWait * float(k)),
                                               zv::MoveTo::create(K::kPieceFall, zv::Vec2(x, K::kPieceLandY * ry())),
                                               zv::RemoveSelf::create()));
     }
     potLayer(Pot_Layer_No)->runAction(
         zv::Sequence::create(zv::DelayTime::create(K::kLayerWait), zv::FadeTo::create(K::kLayerFade, 255)));
-    if (Stick_Tap_Left == 0) spoon_->runAction(waitThenMove(K::kSpoonWait, K::kSpoonSlide, Ld(K::kSpoonRest)));
+    if (Stick_Tap_Left == 0) spoon_->runAction(waitThenMove(K::kSpoonWait, K::kSpoonSlide, K::kSpoonRest));
 }
 
 // ---------------------------------------------------------------- step 3: stir
 
 void Coco_Layer::stir(const zv::Vec2& t) {
-    // The spoon follows the finger inside the pot's reach; its tip box leads it.
+    // The spoon follows the finger within the pot's reach, its tip box leading.
     const float left = K::kStirLeft * rx(), right = K::kStirRight * rx(), low = K::kStirLow * ry();
     float spoonX, tipX, spoonY, tipY;
     if (t.x < left) spoonX = K::kSpoonLeftX * rx(), tipX = K::kTipLeftX * rx();
@@ -195,19 +179,16 @@ void Coco_Layer::stir(const zv::Vec2& t) {
     tipBox_->setPosition(tipX, tipY + d());
 
     const zv::Rect tip = tipBox_->getBoundingBox();
-    zv::Sprite* layer = potLayer(Pot_Layer_No);
     bool done = false;
-    if (layer && tip.intersectsRect(layer->getBoundingBox())) {
-        if (!soundGuard()) {
-            stopEffects();
-            playGuardedEffect("spoonmixing.mp3");
-        }
-        if (layer->getOpacity() < K::kLayerFull) {
-            layer->setOpacity(uint8_t(layer->getOpacity() + 1));
-        } else {
+    if (zv::Sprite* layer = potLayer(Pot_Layer_No); layer && tip.intersectsRect(layer->getBoundingBox())) {
+        const int before = stir_.stage();
+        stir_.step();  // the guarded sound, then the count
+        if (stir_.stage() > before) {
             layer->setOpacity(255);
-            if (Pot_Layer_No == K::kPotLayers) done = true;
+            if (stir_.done()) done = true;
             else ++Pot_Layer_No;
+        } else if (layer->getOpacity() < kCocoStirStep) {
+            layer->setOpacity(uint8_t(layer->getOpacity() + 1));
         }
     }
 
@@ -231,7 +212,7 @@ void Coco_Layer::stirringDone() {
 void Coco_Layer::releaseSpoon() {
     stopEffects();
     spoonTop_->setOpacity(255);
-    spoon_->runAction(zv::MoveTo::create(0.f, Ld(K::kSpoonRest)));
+    spoon_->runAction(zv::MoveTo::create(0.f, K::kSpoonRest));
     Drag_Type = 0;
 }
 
@@ -244,36 +225,34 @@ void Coco_Layer::onNext(int tag) {
 
 // Step 4: the bowl of melted chocolate comes in, the pot goes, the treat arrives.
 void Coco_Layer::bringBowl() {
-    bowlChocolate_->setTexture(picture("Bowl_Layer_%d.png", Candy_1_Chock_Int));
-    bowlChocolateFront_->setTexture(picture("Bowl_Layer_up_%d.png", Candy_1_Chock_Int));
+    bowlChocolate_->setTexture(mech::picture("Bowl_Layer_%d.png", Candy_1_Chock_Int));
+    bowlChocolateFront_->setTexture(mech::picture("Bowl_Layer_up_%d.png", Candy_1_Chock_Int));
     for (zv::Sprite* s : {bowl_, bowlChocolate_, bowlChocolateFront_, bowlRim_})
-        s->runAction(waitThenMove(K::kBowlWait, K::kBowlSlide, Ld(K::kBowl)));
-    pot_->runAction(waitThenMove(K::kPotWait, K::kPotSlide, Ld(K::kPotAway)));
-    for (zv::Sprite* s : potLayers_) s->runAction(waitThenMove(K::kPotWait, K::kPotSlide, Ld(K::kPotAway)));
-    potRim_->runAction(waitThenMove(K::kPotWait, K::kPotSlide, Ld(K::kPotAway)));
-    treat_.treat->runAction(waitThenMove(K::kPotWait, K::kPotSlide, Lv(K::kTreatIn)));
+        s->runAction(waitThenMove(K::kBowlWait, K::kBowlSlide, K::kBowlIn));
+    pot_->runAction(waitThenMove(K::kPotWait, K::kPotSlide, K::kPotAway));
+    for (zv::Sprite* s : potLayers_) s->runAction(waitThenMove(K::kPotWait, K::kPotSlide, K::kPotAway));
+    potRim_->runAction(waitThenMove(K::kPotWait, K::kPotSlide, K::kPotAway));
+    treat_.treat->runAction(waitThenMove(K::kPotWait, K::kPotSlide, K::kTreatIn));
     scheduleTouchOn(K::kGateAfterBowl);
 }
 
 // ---------------------------------------------------------------- step 5: dip
 
-void Coco_Layer::dragTreat(const zv::Vec2& t) {
-    treat_.treat->setPosition(t);
-    const zv::Rect held(t.x, t.y - K::kDropBelow * ry(), K::kDropBox, K::kDropBox);
+bool Coco_Layer::overBowl(const zv::Vec2& at) const {
+    const zv::Rect held(at.x, at.y - K::kDropBelow * ry(), K::kDropBox, K::kDropBox);
     const zv::Rect bowl(bowl_->getPositionX(), bowl_->getPositionY(), K::kDropBox, K::kDropBox);
-    if (held.intersectsRect(bowl)) dipTreat();
+    return held.intersectsRect(bowl);
 }
 
 void Coco_Layer::dipTreat() {
     zv::Sprite* treat = treat_.treat;
     treat->setLocalZOrder(K::kTreatZ);
-    Drag_Type = 0;
-    const zv::Vec2 hold = Lv(K::kTreatHold);
+    const zv::Vec2 hold = K::kTreatHold;
     completionParticle()->setPosition(hold);
-    treat->setOpacity(254);  // dropped: it cannot be picked up again
+    mech::setDraggable(treat, false);  // 254: it cannot be picked up again
 
     const CocoDip dip = cocoDipFor(Which_Level);
-    const zv::Vec2 down = L(K::kTreatHold.x, dip.depthY);
+    const zv::Vec2 down = L(K::kTreatHoldX, dip.depthY);
     auto* dipOnce = zv::Sequence::create(
         zv::MoveTo::create(K::kDipDown, down),
         zv::Spawn::create(zv::CallFunc::create([] { play("pimplepop.mp3"); }), zv::MoveTo::create(K::kDipUp, hold)));
@@ -282,18 +261,13 @@ void Coco_Layer::dipTreat() {
         zv::Repeat::create(dipOnce, K::kDips), zv::RotateTo::create(K::kDipTurn, dip.rotationOut),
         zv::CallFunc::create([this] { showCompletion(); })));
 
-    auto* coatOnce = zv::Sequence::create(zv::DelayTime::create(K::kCoatPause),
-                                          zv::FadeTo::create(K::kCoatFade, uint8_t(K::kCoatStep)),
+    auto* coatOnce = zv::Sequence::create(zv::DelayTime::create(K::kCoatPause), zv::FadeTo::create(K::kCoatFade, K::kCoatStep),
                                           zv::DelayTime::create(K::kCoatPause));
-    treat_.coat->runAction(zv::Sequence::create(zv::DelayTime::create(K::kCoatWait), zv::Repeat::create(coatOnce, K::kDips),
-                                                zv::CallFunc::create([this] { treat_.coat->setOpacity(255); })));
+    zv::Sprite* coat = treat_.coat;
+    coat->runAction(zv::Sequence::create(zv::DelayTime::create(K::kCoatWait), zv::Repeat::create(coatOnce, K::kDips),
+                                         zv::CallFunc::create([coat] { coat->setOpacity(255); })));
+    // Shown, no longer pulsing, when the treat's timeline ends.
     nextButton()->setTag(K::kNextFinish);
-}
-
-void Coco_Layer::releaseTreat() {
-    treat_.treat->setPosition(Lv(K::kTreatHold));
-    treat_.treat->setLocalZOrder(K::kTreatZ);
-    Drag_Type = 0;
 }
 
 // ---------------------------------------------------------------- step 6: finish
@@ -301,15 +275,18 @@ void Coco_Layer::releaseTreat() {
 void Coco_Layer::beforeNextView() { saveTreatPicture(); }
 
 // Draws the coated treat alone, where it stands on the screen at full height,
-// on a transparent ground of the visible size, into the writable folder.
+// on a transparent ground of the visible size, into the writable folder. The
+// engine writes the file aside and renames it, so the next scene never reads
+// a half-written picture.
 bool Coco_Layer::saveTreatPicture() {
     zv::TextureCache::getInstance().removeAllTextures();
-    auto* target = zv::RenderTexture::create(int(ViewResolutionSize.width), int(ViewResolutionSize.height));
+    const int w = int(ViewResolutionSize.width), h = int(ViewResolutionSize.height);
+    zv::RenderTexture* target = zv::RenderTexture::create(w, h);
     if (!target) {
         ZV_LOG_WARN("Coco_Layer: no render target for %s", kTreatPicture);
         return false;
     }
-    target->setPosition(std::trunc(ViewResolutionSize.width) * 0.5f, std::trunc(ViewResolutionSize.height) * 0.5f);
+    target->setPosition(float(w) * 0.5f, float(h) * 0.5f);
     if (zv::Scene* running = zv::Director::getInstance()->getRunningScene()) running->setScaleY(1.f);
     target->beginWithClear(0, 0, 0, 0);
     target->drawNodeAsOnScreen(treat_.treat);

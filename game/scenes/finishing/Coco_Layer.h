@@ -10,10 +10,15 @@
 // are, from the Next button's tag and visibility and from the treat's opacity.
 
 #include <array>
+#include <cstdint>
 
 #include "engine/base/Geometry.h"
 #include "game/core/ItemPanel.h"
 #include "game/core/RecipeFrame.h"
+#include "game/core/mechanics/Drag.h"
+#include "game/core/mechanics/Layout.h"
+#include "game/core/mechanics/NodeTable.h"
+#include "game/core/mechanics/Progress.h"
 #include "game/scenes/finishing/Coco_Layer_Treat.h"
 
 namespace zv {
@@ -21,30 +26,25 @@ class Scene;
 class Sprite;
 }  // namespace zv
 
-// Places and times in the units and order of the scene's tables: L(x, y)
-// points as (x, y) pairs (+d noted), plain points in the parent's space.
+// Places and times in the notation and order of the scene's tables.
 struct Coco_Layer_Layout {
-    // Nodes at creation.
-    static constexpr zv::Vec2 kPanelAway{312, 1500}, kPanelIn{312, 925};  // L
-    static constexpr zv::Vec2 kBarAway{-500, 653}, kBarIn{320, 653};       // L
-    static constexpr zv::Vec2 kPot{320, 325}, kPotAway{1500, 325};         // L +d
-    static constexpr zv::Vec2 kSpoonAway{900, 600}, kSpoonRest{360, 600};  // L +d
-    static constexpr zv::Vec2 kSpoonTop{45, 45};                           // in the spoon
-    static constexpr zv::Vec2 kTipBox{320, 325};                           // L
-    static constexpr float kTipBoxScale = 0.5f;
-    static constexpr int kTipBoxZ = -10;                                   // behind the background
-    static constexpr zv::Vec2 kBowlAway{-500, 365}, kBowl{320, 365};       // L +d
-    static constexpr int kBowlFrontZ = 3;
-    static constexpr zv::Vec2 kParticle{384, 512};                         // L
-    static constexpr zv::Vec2 kTreatAway{1500, 856}, kTreatIn{325, 836};   // L
-    static constexpr zv::Vec2 kTreatHold{312, 800};                        // L
+    using Pos = layout::Pos;
+    static constexpr Pos kPanelAway = layout::L(312, 1500), kPanelIn = layout::L(312, 925);
+    static constexpr Pos kBarIn = layout::L(320, 653);
+    static constexpr Pos kPotAway = layout::L(1500, 325).plusD();
+    static constexpr Pos kSpoonRest = layout::L(360, 600).plusD();
+    static constexpr Pos kBowlIn = layout::L(320, 365).plusD();
+    static constexpr Pos kParticle = layout::L(384, 512);
+    static constexpr Pos kTreatAway = layout::L(1500, 856), kTreatIn = layout::L(325, 836);
+    static constexpr Pos kTreatHold = layout::L(312, 800);
+    static constexpr float kTreatHoldX = 312;
     static constexpr int kTreatDragZ = 10, kTreatZ = 2;
     static constexpr int kPotLayers = 6, kBarTaps = 3;
-    static constexpr int kNextBowl = 10, kNextFinish = 20;                 // the Next button's tag
+    static constexpr int kNextBowl = 10, kNextFinish = 20;  // the Next button's tag
 
     // Step 1: choosing.
     static constexpr float kPanelWait = 1.0f, kPanelSlide = 0.5f, kOpeningScroll = 2.0f;
-    static constexpr float kPulse = 0.2f, kPulseScale = 0.9f;
+    static constexpr float kPulse = 0.2f;
     static constexpr float kBarSlide = 0.5f, kPanelLeaveWait = 0.5f, kPanelLeave = 0.5f;
     static constexpr float kGateAfterChoice = 1.0f;
 
@@ -61,9 +61,8 @@ struct Coco_Layer_Layout {
     static constexpr float kSpoonLeftX = 300, kSpoonRightX = 480, kSpoonLowY = 350;
     static constexpr float kTipLeftX = 270, kTipRightX = 460, kTipLowY = 310;
     static constexpr float kSpoonDX = 50, kSpoonDY = 50, kTipDX = 80, kTipDY = 90;
-    static constexpr int kLayerFull = 250;
     static constexpr float kMouthDX = 100, kMouthW = 200, kMouthH = 50;
-    static constexpr int kSpoonTopDipped = 100;
+    static constexpr uint8_t kSpoonTopDipped = 100;
     static constexpr float kSpoonLeaveX = -500, kSpoonLeave = 0.5f;
 
     // Step 4: the bowl.
@@ -71,15 +70,41 @@ struct Coco_Layer_Layout {
     static constexpr float kPotWait = 0.3f, kPotSlide = 0.5f;
     static constexpr float kGateAfterBowl = 1.0f;
 
-    // Step 5: the dip.
+    // Step 5: the dip. Dropped when (tx, ty − 200·ry, 20, 20) meets (bowl x, bowl y, 20, 20).
     static constexpr float kDropBelow = 200, kDropBox = 20;
     static constexpr float kDipTurn = 0.5f, kDipDown = 1.0f, kDipUp = 1.0f;
     static constexpr int kDips = 3;
     static constexpr float kCoatWait = 0.5f, kCoatPause = 0.8f, kCoatFade = 0.2f;
-    static constexpr int kCoatStep = 85;
+    static constexpr uint8_t kCoatStep = 85;
 
     // Step 6: finishing.
     static constexpr float kLeave = 0.5f;
+};
+
+// Stirring: layers 1-3 are full from the taps, so the first move over the pot
+// passes layer 3; layers 4, 5 and 6 take 251 moves each (250 steps of 1, then 255).
+inline const mech::RubConfig kCocoStir{.sound = "spoonmixing.mp3", .stopEffectsFirst = true,
+                                       .thresholds = {1, 252, 503, 754}};
+inline constexpr int kCocoStirStep = 250;  // a layer below this grows by 1 a move
+
+// Nodes made with the scene, in order (the item panel first, by ItemPanel; the
+// treat last, by its recipe).
+inline constexpr mech::NodeRow kCocoLayerNodes[] = {
+    {.role = "chocolate bar", .picture = "chock_Stick_1_3.png", .at = layout::L(-500, 653)},
+    {.role = "pot", .picture = "Choko_pot.png", .at = layout::L(320, 325).plusD()},
+    {.role = "pot layer", .picture = "Pot_Chock_%d_%d.png", .number = 1, .at = layout::L(320, 325).plusD(),
+     .opacity = 0, .count = 6},
+    {.role = "spoon", .picture = "Choko_Spoon.png", .at = layout::L(900, 600).plusD()},
+    {.role = "spoon top", .picture = "Spoon_up.png", .parent = "spoon", .at = layout::S(45, 45)},
+    // After the layers and the spoon: the pot's front is drawn over them.
+    {.role = "pot rim", .picture = "Choko_pot_up.png", .at = layout::L(320, 325).plusD()},
+    // Behind the background, never seen: only the spoon tip's hit box.
+    {.role = "spoon tip box", .picture = "Chock_Part_1.png", .at = layout::L(320, 325), .z = -10,
+     .scale = mech::screen(0.5f)},
+    {.role = "bowl", .picture = "Choko_bowl.png", .at = layout::L(-500, 365).plusD()},
+    {.role = "bowl chocolate", .picture = "Bowl_Layer_1.png", .at = layout::L(-500, 365).plusD()},
+    {.role = "bowl chocolate front", .picture = "Bowl_Layer_up_1.png", .at = layout::L(-500, 365).plusD(), .z = 3},
+    {.role = "bowl rim", .picture = "Choko_bowl_up.png", .at = layout::L(-500, 365).plusD(), .z = 3},
 };
 
 // The chocolate panel: icons 1–10 in a row at y 50, from x 80, 40 apart.
@@ -134,9 +159,8 @@ private:
     void stirringDone();
     void releaseSpoon();
     void bringBowl();
-    void dragTreat(const zv::Vec2& touch);
+    bool overBowl(const zv::Vec2& treatAt) const;
     void dipTreat();
-    void releaseTreat();
     bool saveTreatPicture();
 
     ItemPanel panel_;
@@ -152,4 +176,6 @@ private:
     zv::Sprite* bowlChocolateFront_ = nullptr;
     zv::Sprite* bowlRim_ = nullptr;
     CocoTreat treat_;
+    mech::DragControl drag_;
+    mech::RubProgress stir_;
 };

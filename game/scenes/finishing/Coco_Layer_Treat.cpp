@@ -1,24 +1,21 @@
 #include "game/scenes/finishing/Coco_Layer_Treat.h"
 
-#include <cstdio>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/Globals.h"
+#include "game/core/mechanics/NodeTable.h"
+#include "game/core/mechanics/Pictures.h"
 
 namespace {
 
 using T = Coco_Layer_Treat_Tables;
 
-std::string picture(const char* format, int a, int b = 0) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
-
-// A choice global outside [lo, hi] would index past a table: bring it in and say so.
+// A choice global outside [lo, hi] would read past a table: bring it in and say so.
 int inRange(const char* name, int value, int lo, int hi) {
     if (value >= lo && value <= hi) return value;
     const int fixed = value < lo ? lo : hi;
@@ -26,64 +23,70 @@ int inRange(const char* name, int value, int lo, int hi) {
     return fixed;
 }
 
-zv::Sprite* child(zv::Node* parent, const std::string& name, const zv::Vec2& at, int z = 0, float scale = 1.f) {
-    zv::Sprite* s = zv::Sprite::create(name);
-    s->setPosition(at);
-    s->setScale(scale);
-    parent->addChild(s, z);
-    return s;
-}
+// The treat's rows, made at creation from the globals; the picture names live
+// here while the node-table builder reads them.
+class TreatRows {
+public:
+    mech::NodeRow& add(const char* role, std::string pictureName, const char* parent, zv::Vec2 at, int z = 0) {
+        names_.push_back(std::move(pictureName));
+        mech::NodeRow row;
+        row.role = role;
+        row.picture = names_.back().c_str();
+        row.parent = parent;
+        row.at = layout::S(at.x, at.y);
+        row.z = z;
+        rows_.push_back(row);
+        return rows_.back();
+    }
+    std::vector<mech::NodeRow>& rows() { return rows_; }
 
-void buildFruitPop(CocoTreat& t) {
-    t.treat = zv::Sprite::create("Candy_cap_up.png");
-    t.treat->setRotation(180);
-    zv::Sprite* flavour = child(t.treat, picture("Mode_up_flv_%d.png", Candy_1_flv), T::kFlavour, T::kFlavourZ);
+private:
+    std::deque<std::string> names_;
+    std::vector<mech::NodeRow> rows_;
+};
+
+void fruitPopRows(TreatRows& r) {
+    r.add("treat", "Candy_cap_up.png", nullptr, {});
+    r.add("flavour", mech::picture("Mode_up_flv_%d.png", Candy_1_flv), "treat", T::kFlavour, T::kFlavourZ);
     for (int k = 1; k <= 3; ++k) {
         const int fruit = Candy_1_selected_Frute[k];
-        if (fruit <= 0) continue;
+        if (fruit <= 0) continue;  // an empty slot of the mold
         for (const zv::Vec2& at : T::kFruitRows[k - 1])
-            child(flavour, picture("Cut_Glass_Frute_%d.png", fruit), at, 0, T::kPieceScale);
+            r.add("fruit piece", mech::picture("Cut_Glass_Frute_%d.png", fruit), "flavour", at).scale =
+                mech::exact(T::kPieceScale, T::kPieceScale);
     }
-    t.coat = child(t.treat, "Choko_Cream_1.png", T::kCoat1);
+    r.add("coat", "Choko_Cream_1.png", "treat", T::kCoat1);
 }
 
-void buildIceShape(CocoTreat& t) {
+void iceShapeRows(TreatRows& r) {
     const int s = inRange("Candy_2_Shape", Candy_2_Shape, 1, 4);
-    t.treat = zv::Sprite::create(picture("Stick_%d.png", s));
-    t.treat->setRotation(180);
-    child(t.treat, picture("Ice_Shape_Change_%d.png", s), T::kIceShape[s - 1]);
-    t.coat = child(t.treat, picture("Choko_Cream_level_2_%d_%d.png", s, 1), T::kCoat2[s - 1]);
+    r.add("treat", mech::picture("Stick_%d.png", s), nullptr, {});
+    r.add("ice shape", mech::picture("Ice_Shape_Change_%d.png", s), "treat", T::kIceShape[s - 1]);
+    r.add("coat", mech::picture("Choko_Cream_level_2_%d_%d.png", s, 1), "treat", T::kCoat2[s - 1]);
 }
 
-void buildLayeredMold(CocoTreat& t) {
+void layeredMoldRows(TreatRows& r) {
     const int s = inRange("Candy_3_Shape", Candy_3_Shape, 1, 3);
-    t.treat = zv::Sprite::create(picture("mold_back_1_%d.png", s));
-    child(t.treat, picture("Level_3_Stick_%d.png", Candy_3_Stick), T::kStick[s - 1]);
-
+    r.add("treat", mech::picture("mold_back_1_%d.png", s), nullptr, {});
+    r.add("stick", mech::picture("Level_3_Stick_%d.png", Candy_3_Stick), "treat", T::kStick[s - 1]);
     // Added 3, 2, 1 so band 1 is drawn on top: three stacked layers.
-    for (int k = 3; k >= 1; --k) {
-        zv::ProgressTimer* band =
-            zv::ProgressTimer::create(zv::Sprite::create(picture("Progress_Flv_%d_%d_1.png", s, Candy_3_flv[k])));
-        band->setType(zv::ProgressTimer::Type::BAR);
-        band->setMidpoint(zv::Vec2(0, 0));
-        band->setBarChangeRate(zv::Vec2(0, 1));
-        band->setPercentage(T::kBandShown[k - 1]);
-        band->setPosition(T::kBands[s - 1]);
-        t.treat->addChild(band, 0);
-        t.bands[k - 1] = band;
-    }
-    const int fruit = Candy_1_selected_Frute[1];
+    static constexpr const char* kBand[] = {"band 1", "band 2", "band 3"};
+    for (int k = 3; k >= 1; --k)
+        r.add(kBand[k - 1], mech::picture("Progress_Flv_%d_%d_1.png", s, Candy_3_flv[k]), "treat", T::kBands[s - 1])
+            .kind = mech::NodeKind::BarUp;
     for (const zv::Vec2& at : T::kFruitOnBand[s - 1])
-        child(t.bands[0], picture("Cut_Glass_Frute_%d.png", fruit), at, T::kToppingZ, T::kPieceScale);
+        r.add("fruit piece", mech::picture("Cut_Glass_Frute_%d.png", Candy_1_selected_Frute[1]), "band 1", at,
+              T::kToppingZ)
+            .scale = mech::exact(T::kPieceScale, T::kPieceScale);
     const int flower = inRange("Flover_Slecet_int", Flover_Slecet_int, 1, 10);
     for (int j = 1; j <= T::kFlowerCount[flower - 1]; ++j)
-        child(t.bands[1], picture("flower_main_%d_%d.png", flower, j), T::kFlowersOnBand[s - 1][j - 1], T::kToppingZ,
-              T::kFlowerScale);
+        r.add("flower", mech::picture("flower_main_%d_%d.png", flower, j), "band 2", T::kFlowersOnBand[s - 1][j - 1],
+              T::kToppingZ)
+            .scale = mech::exact(T::kFlowerScale, T::kFlowerScale);
     for (const zv::Vec2& at : T::kCandiesOnBand[s - 1])
-        child(t.bands[2], picture("Decoration_Use_item_1_%d.png", Candy_3_Candy), at, T::kToppingZ, T::kCandyScale);
-
-    t.coat = child(t.treat, picture("Choko_Cream_level_3_%d_%d.png", s, 1), T::kCoat3[s - 1]);
-    t.coat->setRotation(T::kCoat3Rotation);
+        r.add("candy", mech::picture("Decoration_Use_item_1_%d.png", Candy_3_Candy), "band 3", at, T::kToppingZ)
+            .scale = mech::exact(T::kCandyScale, T::kCandyScale);
+    r.add("coat", mech::picture("Choko_Cream_level_3_%d_%d.png", s, 1), "treat", T::kCoat3[s - 1]);
 }
 
 }  // namespace
@@ -98,29 +101,42 @@ CocoDip cocoDipFor(int whichLevel) {
     }
 }
 
-CocoTreat buildCocoTreat(int whichLevel) {
-    CocoTreat t;
+CocoTreat buildCocoTreat(zv::Node* layer, int whichLevel, const layout::Pos& at) {
+    TreatRows rows;
     switch (cocoTreatRecipe(whichLevel)) {
-        case 2: buildIceShape(t); break;
-        case 3: buildLayeredMold(t); break;
-        default: buildFruitPop(t); break;
+        case 2: iceShapeRows(rows); break;
+        case 3: layeredMoldRows(rows); break;
+        default: fruitPopRows(rows); break;
     }
-    t.coat->setOpacity(0);
+    rows.rows().front().at = at;
+    const mech::NodeSet nodes = mech::buildNodes(layer, rows.rows());
+
+    CocoTreat t;
+    t.treat = nodes.sprite("treat");
+    t.coat = nodes.sprite("coat");
+    const int recipe = cocoTreatRecipe(whichLevel);
+    // The fruit pop and the ice shape come in upside down, the mold upright
+    // with its coat turned.
+    if (t.treat && recipe != 3) t.treat->setRotation(T::kTreatTurned);
+    if (t.coat && recipe == 3) t.coat->setRotation(T::kCoat3Rotation);
+    if (recipe == 3) t.bands = {nodes.bar("band 1"), nodes.bar("band 2"), nodes.bar("band 3")};
+    for (int k = 0; k < 3; ++k)
+        if (t.bands[k]) t.bands[k]->setPercentage(T::kBandShown[k]);
+    if (t.coat) t.coat->setOpacity(0);
     return t;
 }
 
-const char* cocoCoatFormat(int whichLevel) {
-    switch (cocoTreatRecipe(whichLevel)) {
-        case 2: return "Choko_Cream_level_2_%d_%d.png";
-        case 3: return "Choko_Cream_level_3_%d_%d.png";
-        default: return "Choko_Cream_%d.png";
-    }
-}
-
 void setCocoCoat(zv::Sprite* coat, int whichLevel, int chocolate) {
+    if (!coat) return;
     switch (cocoTreatRecipe(whichLevel)) {
-        case 2: coat->setTexture(picture(cocoCoatFormat(2), inRange("Candy_2_Shape", Candy_2_Shape, 1, 4), chocolate)); break;
-        case 3: coat->setTexture(picture(cocoCoatFormat(3), inRange("Candy_3_Shape", Candy_3_Shape, 1, 3), chocolate)); break;
-        default: coat->setTexture(picture(cocoCoatFormat(1), chocolate)); break;
+        case 2:
+            coat->setTexture(mech::picture("Choko_Cream_level_2_%d_%d.png",
+                                           inRange("Candy_2_Shape", Candy_2_Shape, 1, 4), chocolate));
+            break;
+        case 3:
+            coat->setTexture(mech::picture("Choko_Cream_level_3_%d_%d.png",
+                                           inRange("Candy_3_Shape", Candy_3_Shape, 1, 3), chocolate));
+            break;
+        default: coat->setTexture(mech::picture("Choko_Cream_%d.png", chocolate)); break;
     }
 }

@@ -6,13 +6,15 @@
 // candies). Each treat carries its chocolate coat, invisible until the dip.
 // The painting scene builds recipe 1's treat by the same rule.
 //
-// Places are plain points in the parent's own space, in the order of the
-// recipe's tables. A global outside its range is brought into it with a
-// warning, so a bad `open` line shows a treat rather than crashing.
+// The places are the recipes' tables, plain points in the parent's space; the
+// nodes are made as rows of the node-table builder. A choice global outside
+// its range is brought into it with a warning, so a bad `open` line shows a
+// treat rather than reading past a table.
 
 #include <array>
 
 #include "engine/base/Geometry.h"
+#include "game/core/mechanics/Layout.h"
 
 namespace zv {
 class Node;
@@ -21,7 +23,8 @@ class Sprite;
 }  // namespace zv
 
 struct Coco_Layer_Treat_Tables {
-    // Recipe 1: the flavour under the cap and four pieces per fruit row.
+    static constexpr float kTreatTurned = 180;  // recipes 1 and 2
+    // Recipe 1: the flavour behind the cap and four pieces per fruit row.
     static constexpr zv::Vec2 kFlavour{113, 256};
     static constexpr int kFlavourZ = -1;
     static constexpr float kPieceScale = 0.6f;
@@ -39,7 +42,7 @@ struct Coco_Layer_Treat_Tables {
     // Recipe 4, by mold 1-3.
     static constexpr std::array<zv::Vec2, 3> kStick{{{171, 424}, {157, 407}, {164, 413}}};
     static constexpr std::array<zv::Vec2, 3> kBands{{{172, 240}, {158, 234}, {160, 240}}};
-    static constexpr std::array<float, 3> kBandShown{33, 66, 100};  // band k = 1, 2, 3
+    static constexpr std::array<float, 3> kBandShown{33, 66, 100};  // band k = 1, 2, 3, in %
     static constexpr std::array<zv::Vec2, 3> kCoat3{{{173, 185}, {124, 128}, {189, 160}}};
     static constexpr float kCoat3Rotation = 180;
     static constexpr int kToppingZ = 2;
@@ -56,7 +59,7 @@ struct Coco_Layer_Treat_Tables {
         {{{90, 169}, {107, 156}, {172, 145}, {200, 164}, {148, 193}, {95, 225}, {206, 214}, {171, 243}}},
         {{{113, 178}, {147, 165}, {192, 149}, {197, 187}, {138, 214}, {204, 221}, {109, 235}, {165, 244}}},
     }};
-    // Flower count by flower 1-10.
+    // Flower count n by flower 1-10.
     static constexpr std::array<int, 10> kFlowerCount{7, 5, 3, 5, 8, 4, 4, 2, 4, 4};
     // Table D: candies on band 3.
     static constexpr std::array<std::array<zv::Vec2, 5>, 3> kCandiesOnBand{{
@@ -66,28 +69,28 @@ struct Coco_Layer_Treat_Tables {
     }};
 };
 
-// How the treat is dipped: rotation on the way in, depth, rotation at the end.
+// How the treat is dipped: rotation on the way in (R1), the depth Y of
+// L(312, Y), and the rotation at the end (R2).
 struct CocoDip {
-    float rotationIn;  // R1
-    float depthY;      // Y of L(312, Y)
-    float rotationOut; // R2
+    float rotationIn;
+    float depthY;
+    float rotationOut;
 };
 
-// The recipe a Which_Level value builds (1, 2 or 3); any other value builds
-// recipe 1's treat so the scene stays playable.
+// The recipe whose treat a Which_Level value builds (1, 2 or 3); any other
+// value builds recipe 1's, so the scene stays playable when opened directly.
 int cocoTreatRecipe(int whichLevel);
 CocoDip cocoDipFor(int whichLevel);
 
 struct CocoTreat {
-    zv::Sprite* treat = nullptr;  // the node that is dragged, dipped and captured
+    zv::Sprite* treat = nullptr;  // dragged, dipped and drawn into the picture
     zv::Sprite* coat = nullptr;   // child of the treat, opacity 0 until the dip
-    // Recipe 4's flavour bands, k = 1..3 (nullptr in the other recipes).
-    std::array<zv::ProgressTimer*, 3> bands{};
+    std::array<zv::ProgressTimer*, 3> bands{};  // recipe 4's bands k = 1..3; else nullptr
 };
 
-// Builds the treat of `whichLevel` from the globals, with its coat in chocolate 1.
-CocoTreat buildCocoTreat(int whichLevel);
+// Builds the treat of `whichLevel` from the globals into `layer` at `at`,
+// its coat in chocolate 1.
+CocoTreat buildCocoTreat(zv::Node* layer, int whichLevel, const layout::Pos& at);
 
-// The coat picture of chocolate `chocolate` for the treat of `whichLevel`.
-const char* cocoCoatFormat(int whichLevel);
+// Gives the coat the picture of chocolate `chocolate` for the treat of `whichLevel`.
 void setCocoCoat(zv::Sprite* coat, int whichLevel, int chocolate);
