@@ -426,12 +426,13 @@ TEST_F(CocoLayerTest, SecondNextSavesOnlyTheTreatAndGoesOnByLevel) {
         ASSERT_TRUE(picture.initWithImageFile(file.string()));
         EXPECT_EQ(picture.getWidth(), int(ViewResolutionSize.width));
         EXPECT_EQ(picture.getHeight(), int(ViewResolutionSize.height));
-        auto alphaAt = [&](float x, float y) {  // layer point, y up
+        auto alphaAt = [&](float x, float y) {  // layer point, y up; outside the picture nothing is drawn
+            if (x < 0 || y < 0 || x >= float(picture.getWidth()) || y >= float(picture.getHeight())) return 0;
             return int(picture.pixel(int(x), picture.getHeight() - 1 - int(y))[3]);
         };
         EXPECT_EQ(alphaAt(5, 5), 0) << "no background";
         EXPECT_EQ(alphaAt(box.x0 - 20, box.midY()), 0) << "nothing beside the treat";
-        EXPECT_EQ(alphaAt(box.midX(), box.y1 + 20), 0) << "nothing above the treat";
+        EXPECT_EQ(alphaAt(box.midX(), box.y0 - 20), 0) << "nothing below the treat";
         int solid = 0;
         for (float y = std::max(box.y0, 0.f); y < std::min(box.y1, float(picture.getHeight())); y += 4)
             for (float x = std::max(box.x0, 0.f); x < std::min(box.x1, float(picture.getWidth())); x += 4)

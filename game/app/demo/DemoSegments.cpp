@@ -4,6 +4,7 @@
 
 // The segments, one per recipe scene that has one (each in its own file).
 void demoCandyView1(DemoScript& demo);
+void demoCocoLayer(DemoScript& demo);
 
 namespace {
 
@@ -14,6 +15,7 @@ struct SegmentEntry {
 
 constexpr SegmentEntry kSegments[] = {
     {"Candy_View_1", &demoCandyView1},
+    {"Coco_Layer", &demoCocoLayer},
 };
 
 }  // namespace
