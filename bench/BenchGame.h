@@ -20,9 +20,10 @@ struct Game {
     std::string error;
 };
 
-// `dataDirName` names the temporary data folder, one per benchmark program.
-inline Game& startedGame(const char* dataDirName) {
-    static Game* g = [dataDirName] {
+// `dataDirName` names the temporary data folder, one per benchmark program;
+// `config` is the headless host's (the first call's counts).
+inline Game& startedGame(const char* dataDirName, zv::HeadlessHost::Config config = {}) {
+    static Game* g = [dataDirName, config] {
         auto* s = new Game();
         zv::LaunchOptions options;
         options.headless = true;
@@ -32,7 +33,7 @@ inline Game& startedGame(const char* dataDirName) {
         zv::LaunchOptions::setCurrent(options);
         if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
         s->app = createGameApplication(options);
-        s->ready = s->host.start(*s->app, {}, s->error);
+        s->ready = s->host.start(*s->app, config, s->error);
         return s;
     }();
     return *g;
