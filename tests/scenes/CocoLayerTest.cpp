@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "SceneHarness.h"
@@ -469,6 +471,24 @@ TEST_F(CocoLayerTest, UnderABannerTheCaptureIsAtFullHeightAndTheSquashComesBack)
     ASSERT_TRUE(picture.initWithImageFile((harness.dataDir() / Coco_Layer::kTreatPicture).string()));
     const zv::Vec2 c = scene->treat()->getPosition();  // in the layer: where it stands unsquashed
     EXPECT_GT(picture.pixel(int(c.x), picture.getHeight() - 1 - int(c.y))[3], 0);
+}
+
+TEST_F(CocoLayerTest, AFailedSaveLeavesTheEarlierPictureWholeAndTheSceneGoesOn) {
+    open(1, kNoAds, /*draw*/ true);
+    // A picture from an earlier run, and no room for the new one's temporary file.
+    const std::filesystem::path file = harness.dataDir() / Coco_Layer::kTreatPicture;
+    { std::ofstream(file, std::ios::binary) << "an earlier picture"; }
+    std::filesystem::create_directories(file.string() + ".tmp");
+    readyForBowl();
+    dropTreat();
+    harness.up(scene->treat()->getPosition());
+    harness.wait(7.2);
+    harness.tap(centreOf(scene->nextButton()));
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "an earlier picture") << "never a torn file";
+    harness.wait(1.2);
+    EXPECT_EQ(sceneName(harness), "Drow_View");
 }
 
 TEST_F(CocoLayerTest, OutOfRangeChoicesStillBuildATreat) {
