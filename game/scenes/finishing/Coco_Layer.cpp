@@ -57,7 +57,7 @@ bool Coco_Layer::buildScene() {
     if (!treat_.treat || !treat_.coat) return false;
 
     drag_ = mech::DragControl(Drag_Type, this);
-    drag_.add({.type = 2, .node = treat_.treat, .rest = K::kTreatHold, .restZ = K::kTreatZ,
+    drag_.add({.type = K::kDragTreat, .node = treat_.treat, .rest = K::kTreatHold, .restZ = K::kTreatZ,
                .dropTest = [this](const zv::Vec2& at) { return overBowl(at); },
                .onPick = [this] { treat_.treat->setLocalZOrder(K::kTreatDragZ); },
                .onDrop = [this] { dipTreat(); }});
@@ -91,16 +91,16 @@ void Coco_Layer::touchBegan(const TouchPoint& touch) {
     if (Stick_Tap_Left > 0 && bar_->getBoundingBox().containsPoint(p)) {
         breakBar();
     } else if (spoon_->getBoundingBox().containsPoint(p)) {
-        Drag_Type = 1;
+        Drag_Type = K::kDragSpoon;
     } else if (nextButtonHit(p)) {
         pressNext();
     } else {
-        drag_.begin(2, p);  // the treat, while its opacity is 255
+        drag_.begin(K::kDragTreat, p);  // the treat, while its opacity is 255
     }
 }
 
 void Coco_Layer::touchMoved(const TouchPoint& touch) {
-    if (Drag_Type == 1) stir(touch.layer);
+    if (Drag_Type == K::kDragSpoon) stir(touch.layer);
     else drag_.move(touch.layer);
 }
 
@@ -117,7 +117,7 @@ void Coco_Layer::touchEnded(const TouchPoint& touch) {
             }
         return;
     }
-    if (Drag_Type == 1) releaseSpoon();
+    if (Drag_Type == K::kDragSpoon) releaseSpoon();
     else drag_.end();  // a treat let go away from the bowl goes to L(312, 800)
 }
 

@@ -41,6 +41,7 @@ struct Coco_Layer_Layout {
     static constexpr int kTreatDragZ = 10, kTreatZ = 2;
     static constexpr int kPotLayers = 6, kBarTaps = 3;
     static constexpr int kNextBowl = 10, kNextFinish = 20;  // the Next button's tag
+    static constexpr int kDragSpoon = 1, kDragTreat = 2;     // Drag_Type
 
     // Step 1: choosing.
     static constexpr float kPanelWait = 1.0f, kPanelSlide = 0.5f, kOpeningScroll = 2.0f;
