@@ -21,8 +21,9 @@ struct Game {
 };
 
 // `dataDirName` names the temporary data folder, one per benchmark program;
-// `config` is the headless host's (the first call's counts).
-inline Game& startedGame(const char* dataDirName, zv::HeadlessHost::Config config = {}) {
+// `config` is the host's (drawEveryFrame: each advanced frame is drawn, so a
+// frame's time includes the GL work and the renderer counts its draw calls).
+inline Game& startedGame(const char* dataDirName, const zv::HeadlessHost::Config& config = {}) {
     static Game* g = [dataDirName, config] {
         auto* s = new Game();
         zv::LaunchOptions options;

@@ -111,6 +111,9 @@ void AdNetwork::loadAdPlugins() {
 void AdNetwork::showFullAd() {
     int64_t now = nowSeconds();
     if (now - lastFullAdTime < AD_SHOW_COUNTER) return;
+    // Every moment that passes the time test counts, and the count is looked at
+    // before it moves on: from 7 at launch the fourth moment offers the rate
+    // popup, then every tenth (nine interstitials between two offers).
     if (reviewCounter == kReviewInsteadOfAd &&
         zv::Store::getInstance()->getIntegerForKey(Keys::isReviewCancle) == 0) {
         lastFullAdTime = now;
@@ -118,6 +121,9 @@ void AdNetwork::showFullAd() {
         CommanBridge::getInstance()->showReviewPopUp();
         return;
     }
+    // A player who rated (or said no) goes round the same ten turns, so the
+    // count never runs away.
+    reviewCounter = reviewCounter >= kReviewInsteadOfAd ? 1 : reviewCounter + 1;
     fullAdCursor = 0;
     walkFullAd(now);
 }
@@ -165,12 +171,16 @@ void AdNetwork::showRewardAd() {
     walkRewardAd();
 }
 
+void AdNetwork::noRewardToShow() {
+    zv::System::showMessageBox("No Ads To Display", "Please Try After Sometime");
+    rewardResult = 2;
+}
+
 void AdNetwork::walkRewardAd() {
     const std::vector<std::string>& order = rewardAdSequence;
     for (;;) {
         if (rewardCursor >= order.size()) {
-            zv::System::showMessageBox("No Ads To Display", "Please Try After Sometime");
-            rewardResult = 2;
+            noRewardToShow();
             return;
         }
         rewardShowing = false;
@@ -199,11 +209,12 @@ void AdNetwork::walkRewardAd() {
                 return;
             }
         } else {
-            // Nothing can be shown; say so to the waiting scene so its poll ends
-            // (the item stays locked) instead of waiting for ever.
+            // A damaged order (an unknown or empty name) ends the walk as an
+            // empty one does: the child who tapped Watch gets the same answer,
+            // and the waiting scene's poll ends with the item still locked.
             zv::logAt(zv::LogLevel::Warn, "ads: unknown network \"%s\" ends the rewarded order",
                       name.c_str());
-            rewardResult = 2;
+            noRewardToShow();
             return;
         }
     }

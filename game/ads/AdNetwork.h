@@ -76,6 +76,8 @@ private:
     AdNetwork();
     void walkFullAd(int64_t now);
     void walkRewardAd();
+    // The end of a rewarded walk with nothing shown: the message box and result 2.
+    void noRewardToShow();
     void walkBanner();
     void showAdmobBanner();
     float bannerRatio(float heightPixels) const;

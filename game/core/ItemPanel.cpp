@@ -47,7 +47,7 @@ ItemPanel ItemPanel::build(const ItemPanelLayout& layout, zv::Node* parent, cons
     p.panel_->addChild(p.scroll_);
 
     // Items stand in a row: each next one starts one unscaled width plus the gap on.
-    float x = layout.firstX * rx();
+    float x = layout.firstXTimesRx ? layout.firstX * rx() : layout.firstX;
     float firstHeight = 0.f;
     for (int i = 1; i <= layout.itemCount; ++i) {
         zv::Sprite* item = zv::Sprite::create(numbered(layout.itemFormat, i));

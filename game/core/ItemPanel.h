@@ -35,6 +35,7 @@ struct ItemPanelLayout {
     float itemY;
     float itemScale;               // on top of (sx, sy)
     float contentTrim;             // content width = end x − contentTrim
+    bool firstXTimesRx = true;     // false: firstX is a plain x in the content (the fruit panel)
 };
 
 class ItemPanel {

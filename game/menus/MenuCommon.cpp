@@ -29,9 +29,9 @@ void coverVisibleArea(zv::Sprite* background) {
 
 namespace menu_fx {
 
-// A rotate-to 720 degrees reads as "one full turn" in the menus' design; the
-// engine's rotate-to takes the short way round (720 is no turn at all), so the
-// turn is made explicit.
+// A rotate-to 720 degrees is "one full turn" in the menus' design: the engine's
+// rotate-to corrects a difference beyond half a turn only once, so from
+// upright it spins a whole turn and ends upright (720 taken modulo 360).
 zv::ActionInterval* fullTurn(float seconds) { return zv::RotateTo::create(seconds, 720.f); }
 
 }  // namespace menu_fx

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -81,6 +83,40 @@ TEST_F(ArtTool, ExpandsAFamilyIntoOnePicturePerRow) {
     EXPECT_TRUE(fs::exists(dir / "out" / "Thing_2.png"));
     ToolRun names = artgen({"outputs", (dir / "fam.json").string()}, dir);
     EXPECT_EQ(names.out, "Thing_1.png\nThing_2.png\n");
+}
+
+TEST_F(ArtTool, AListColumnMakesOnePicturePerElement) {
+    // Slices of a fruit: row number and element number, the element's columns
+    // and the row's, and a parameter built from them.
+    write(dir / "t.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="${W}" height="${h}"><rect width="${w}" height="${h}" fill="${colour}"/></svg>)");
+    write(dir / "table.json", R"({"colours": ["colour"], "rows": [
+        {"number": 1, "colour": "#FF0000", "h": 5, "parts": [{"w": 3}, {"w": 4}]},
+        {"number": 2, "colour": "#00FF00", "h": 6, "parts": [{"w": 7}]}]})");
+    write(dir / "fam.json", R"({"format": "Thing_%d_%d.png", "template": "t.svg", "table": "table.json",
+        "each": "parts", "params": {"W": "${w}"}})");
+    ToolRun r = family();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(artgen({"outputs", (dir / "fam.json").string()}, dir).out, "Thing_1_1.png\nThing_1_2.png\nThing_2_1.png\n");
+    std::ifstream png(dir / "out" / "Thing_1_2.png", std::ios::binary);
+    unsigned char head[24] = {};
+    png.read(reinterpret_cast<char*>(head), sizeof head);
+    EXPECT_EQ(head[19], 4);  // width from the element
+    EXPECT_EQ(head[23], 5);  // height from the row
+
+    write(dir / "pictures.txt", "");
+    r = artgen({"manifest", (dir / "m.json").string(), (dir / "out").string(), (dir / "pictures.txt").string(),
+                (dir / "fam.json").string()}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream m(dir / "m.json");
+    auto doc = nlohmann::json::parse(m, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    EXPECT_EQ(doc["families"][0]["parts"], nlohmann::json::array({2, 1}));
+
+    // A row without its list is one clear line.
+    write(dir / "table.json", R"({"rows": [{"number": 1, "colour": "#FF0000", "h": 5}]})");
+    r = family();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("'parts' must be a non-empty list"), std::string::npos) << r.err;
 }
 
 TEST_F(ArtTool, TableTextIsEscapedInTheDrawing) {

@@ -27,6 +27,7 @@ const std::set<std::string> kWrittenByGame = {"StikerToSave_2.png", "Eting_ToSav
 struct Family {
     std::string format;
     int from = 0, to = -1;
+    std::vector<int> parts;  // two-number families: pictures per row number
 };
 
 struct Manifest {
@@ -47,13 +48,28 @@ Manifest loadManifest() {
         return m;
     }
     for (auto& p : doc["pictures"]) m.pictures[p["name"]] = {p["width"], p["height"]};
-    for (auto& f : doc["families"]) m.families.push_back({f["format"], f["from"], f["to"]});
+    for (auto& f : doc["families"])
+        m.families.push_back({f["format"], f["from"], f["to"], f.value("parts", std::vector<int>{})});
     return m;
 }
 
 std::string expand(const std::string& format, int n) {
     auto at = format.find("%d");
     return format.substr(0, at) + std::to_string(n) + format.substr(at + 2);
+}
+
+// Every picture name a family stands for ("Frute_%d_%d.png" has parts per row).
+std::vector<std::string> members(const Family& f) {
+    std::vector<std::string> names;
+    for (int n = f.from; n <= f.to; ++n) {
+        if (f.parts.empty()) {
+            names.push_back(expand(f.format, n));
+            continue;
+        }
+        const size_t row = size_t(n - f.from);
+        for (int j = 1; row < f.parts.size() && j <= f.parts[row]; ++j) names.push_back(expand(expand(f.format, n), j));
+    }
+    return names;
 }
 
 struct Literal {
@@ -110,8 +126,10 @@ TEST(AssetManifest, EveryFamilyMemberIsListed) {
     ASSERT_FALSE(m.families.empty());
     for (auto& f : m.families) {
         ASSERT_LE(f.from, f.to) << f.format;
-        for (int n = f.from; n <= f.to; ++n)
-            EXPECT_TRUE(m.pictures.count(expand(f.format, n))) << expand(f.format, n) << " of " << f.format;
+        if (!f.parts.empty()) {
+            EXPECT_EQ(f.parts.size(), size_t(f.to - f.from + 1)) << f.format;
+        }
+        for (const std::string& name : members(f)) EXPECT_TRUE(m.pictures.count(name)) << name << " of " << f.format;
     }
 }
 

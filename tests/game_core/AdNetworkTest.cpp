@@ -177,7 +177,40 @@ TEST_F(Ads, RatePopupTakesTheTurnOfAnInterstitial) {
     ads().showFullAd();
     EXPECT_EQ(admob->shown, std::vector<std::string>{"gameover"});
     EXPECT_EQ(scene()->getChildByName("RatePopup"), nullptr);
-    EXPECT_EQ(ads().reviewCounter, 10);
+    EXPECT_EQ(ads().reviewCounter, 1);  // round the same ten turns
+}
+
+// The count from launch: each moment that passes the time test counts it on,
+// after it has been looked at. Moments 4, 14 and 24 offer the rate popup.
+TEST_F(Ads, TheRatePopupComesAtTheFourthMomentThenEveryTenth) {
+    admob->available = {"gameover"};
+    std::vector<int> popups;
+    for (int moment = 1; moment <= 24; ++moment) {
+        zv::Clock::advance(40);
+        ads().showFullAd();
+        if (scene()->getChildByName("RatePopup")) {
+            popups.push_back(moment);
+            scene()->removeChildByName("RatePopup");
+        }
+        // A call inside the spacing is no moment: it neither shows nor counts.
+        const int before = ads().reviewCounter;
+        ads().showFullAd();
+        EXPECT_EQ(ads().reviewCounter, before);
+    }
+    EXPECT_EQ(popups, (std::vector<int>{4, 14, 24}));
+    EXPECT_EQ(admob->shown.size(), 21u);  // nine interstitials between two offers
+}
+
+TEST_F(Ads, APlayerWhoAnsweredTheRatePopupNeverSeesItAgain) {
+    for (int answer : {1, 2}) {
+        SCOPED_TRACE(answer);
+        store().setIntegerForKey(Keys::isReviewCancle, answer);
+        for (int moment = 1; moment <= 25; ++moment) {
+            zv::Clock::advance(40);
+            ads().showFullAd();
+            EXPECT_EQ(scene()->getChildByName("RatePopup"), nullptr) << "moment " << moment;
+        }
+    }
 }
 
 // --- rewarded videos ------------------------------------------------------------------------------
@@ -272,13 +305,40 @@ TEST_F(Ads, UnityFinishRewardsWhateverItsState) {
     }
 }
 
-TEST_F(Ads, UnknownNetworkEndsTheRewardedWalkWithoutAnAd) {
-    storeOrder(Keys::rewardAdSequence_counter, Keys::rewardAdSequence_fmt, {"FACEBOOK", "APPLOVIN"});
+// A damaged order answers the child as an empty one does: one message per
+// tap, and result 2 so the waiting scene stops polling.
+TEST_F(Ads, ABadRewardedOrderGivesTheMessageOncePerTap) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> order;
+        int counter;  // 0: the order's length
+    };
+    const Case cases[] = {
+        // First, while the store holds no other entries.
+        {"a counter beyond the entries", {"ADMOB"}, 3},  // AdMob has nothing, then no entry 2
+        {"an unknown name", {"FACEBOOK", "APPLOVIN"}, 0},
+        {"an empty name", {"", "APPLOVIN"}, 0},
+    };
     host->applovinReward = true;
-    ads().showRewardAd();
-    EXPECT_EQ(calls("showApplovinRewardAd"), 0);
-    EXPECT_EQ(ads().rewardResult, 2) << "the waiting scene must stop polling";
-    EXPECT_EQ(messages(), 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdNetwork::destroyInstance();
+        zv::System::reset();
+        Host::clearRecords();
+        storeOrder(Keys::rewardAdSequence_counter, Keys::rewardAdSequence_fmt, c.order);
+        if (c.counter) {
+            store().setIntegerForKey(Keys::rewardAdSequence_counter, c.counter);
+            store().flush();
+        }
+        for (int tap = 1; tap <= 2; ++tap) {
+            ads().showRewardAd();
+            EXPECT_EQ(ads().rewardResult, 2);
+            EXPECT_EQ(messages(), static_cast<size_t>(tap));
+        }
+        EXPECT_EQ(calls("showApplovinRewardAd"), 0) << "the walk ends at the bad entry";
+        EXPECT_EQ(zv::System::getMessages().back().title, "No Ads To Display");
+        EXPECT_EQ(zv::System::getMessages().back().text, "Please Try After Sometime");
+    }
 }
 
 // --- banners and squashing ------------------------------------------------------------------------

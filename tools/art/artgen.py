@@ -10,6 +10,10 @@ librsvg2-bin.
   artgen.py picture  IN.svg OUT.png              rasterise one picture
   artgen.py manifest OUT.json ASSETDIR PICTURES.txt FAMILY.json...
 
+A family with "each": "COLUMN" makes one picture per element of each row's
+list COLUMN (the slices of a fruit): its format has two %d, the row's number
+and the element's (from 1, also given to the template as ${part}).
+
 Every failure is reported as one line "artgen: <what>: <why>" and exit status 1.
 """
 import concurrent.futures
@@ -78,8 +82,13 @@ def load_family(path):
         if not isinstance(fam.get(key), str):
             raise ArtError(f"{path}: missing text field '{key}'")
     fmt = fam["format"]
-    if fmt.count("%d") != 1 or not fmt.endswith(".png") or "/" in fmt or "%" in fmt.replace("%d", ""):
-        raise ArtError(f"{path}: format '{fmt}' must be a file name ending in .png with one %d")
+    each = fam.get("each")
+    if each is not None and not (isinstance(each, str) and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", each)):
+        raise ArtError(f"{path}: 'each' must name a list column of the table")
+    want = 1 if each is None else 2
+    if fmt.count("%d") != want or not fmt.endswith(".png") or "/" in fmt or "%" in fmt.replace("%d", ""):
+        raise ArtError(f"{path}: format '{fmt}' must be a file name ending in .png with "
+                       + ("one %d" if want == 1 else "two %d (row, element of 'each')"))
     fam["template_path"] = os.path.join(base, fam["template"])
     fam["table_path"] = os.path.join(base, fam["table"])
     table = load_json(fam["table_path"])
@@ -92,6 +101,8 @@ def load_family(path):
         raise ArtError(f"{path}: 'params' must be an object")
     members = []
     seen = set()
+    row_numbers = []
+    parts = {}
     for i, row in enumerate(rows):
         where = f"{fam['table_path']}: row {i + 1}"
         if not isinstance(row, dict):
@@ -104,24 +115,52 @@ def load_family(path):
                 values.update(colour_tones(k, v, f"{where}, column {k}"))
             else:
                 values[k] = str(v)
-        for k, v in params.items():
-            values[k] = str(v)
         if "file" in row:          # an extra picture drawn from the same template
+            if each is not None:
+                raise ArtError(f"{where}: a family made of '{each}' elements has no extra pictures")
             name = str(row["file"])
+            n = None
         else:
             n = row.get("number")
             if not isinstance(n, int) or n < 0:
                 raise ArtError(f"{where}: 'number' must be a whole number")
-            name = fmt.replace("%d", str(n))
-        if not re.fullmatch(r"[A-Za-z0-9_\-]+\.png", name):
-            raise ArtError(f"{where}: '{name}' is not a plain .png file name")
-        if name in seen:
-            raise ArtError(f"{where}: picture '{name}' is made twice")
-        seen.add(name)
-        members.append((name, values, row.get("number") if "file" not in row else None))
-    numbers = sorted(n for _, _, n in members if n is not None)
+            row_numbers.append(n)
+            name = fmt.replace("%d", str(n), 1)
+        if each is None:
+            pictures = [(name, values)]
+        else:
+            elements = row.get(each)
+            if not isinstance(elements, list) or not elements or not all(isinstance(e, dict) for e in elements):
+                raise ArtError(f"{where}: '{each}' must be a non-empty list of objects")
+            pictures = []
+            for j, element in enumerate(elements, 1):
+                v = dict(values)
+                v.pop(each, None)
+                for k, x in element.items():
+                    if not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", k):
+                        raise ArtError(f"{where}, {each} {j}: bad column name '{k}'")
+                    if k in colour_columns:
+                        v.update(colour_tones(k, x, f"{where}, {each} {j}, column {k}"))
+                    else:
+                        v[k] = str(x)
+                v["part"] = str(j)
+                pictures.append((name.replace("%d", str(j), 1), v))
+            parts[n] = len(elements)
+        for pname, v in pictures:
+            # A parameter may name columns of the row: "${w}" takes the row's w.
+            for k, x in params.items():
+                v[k] = PLACEHOLDER.sub(lambda m: v.get(m.group(1), m.group(0)), str(x))
+            if not re.fullmatch(r"[A-Za-z0-9_\-]+\.png", pname):
+                raise ArtError(f"{where}: '{pname}' is not a plain .png file name")
+            if pname in seen:
+                raise ArtError(f"{where}: picture '{pname}' is made twice")
+            seen.add(pname)
+            members.append((pname, v, n))
+    numbers = sorted(row_numbers)
     if not numbers or numbers != list(range(numbers[0], numbers[-1] + 1)):
         raise ArtError(f"{fam['table_path']}: numbers must run without gaps (got {numbers})")
+    if each is not None:
+        fam["parts"] = [parts[k] for k in numbers]
     fam["members"] = members
     fam["from"], fam["to"] = numbers[0], numbers[-1]
     return fam
@@ -241,7 +280,10 @@ def cmd_manifest(out_json, asset_dir, pictures_txt, *family_jsons):
     names = list(singles)
     for fj in family_jsons:
         fam = load_family(fj)
-        families.append({"format": fam["format"], "from": fam["from"], "to": fam["to"]})
+        entry = {"format": fam["format"], "from": fam["from"], "to": fam["to"]}
+        if "parts" in fam:   # two-number family: element count per row number
+            entry["parts"] = fam["parts"]
+        families.append(entry)
         names += [n for n, _, _ in fam["members"]]
     for n in names:
         w, h = png_size(os.path.join(asset_dir, n))

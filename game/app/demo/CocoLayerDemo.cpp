@@ -9,12 +9,12 @@
 // few per cent still meets them.
 void demoCocoLayer(DemoScript& demo) {
     using K = Coco_Layer_Layout;
-    // Chocolate 1 rests at (80·rx, 50) in the panel's row once the panel is in.
+    // Chocolate 1 rests at (80, 50) in the panel's row once the panel is in.
     const zv::Sprite* panel = zv::Sprite::create(kChocolatePanel.panelPicture);
     const zv::Size size = panel ? panel->getContentSize() : zv::Size(600, 190);
     const zv::Vec2 panelIn = demo.L(K::kPanelIn.writtenX, K::kPanelIn.writtenY);
     const zv::Vec2 icon(float(panelIn.x - size.width * 0.5 + kChocolatePanel.scrollPosition.x +
-                              kChocolatePanel.firstX * demo.rx()),
+                              kChocolatePanel.firstX),
                         float(panelIn.y - size.height * 0.5 + kChocolatePanel.scrollPosition.y + kChocolatePanel.itemY));
     // The scene arrives 0.5 s after it was made; its gate opens 2.2 s after that.
     demo.wait(1.9).shot("chocolates");

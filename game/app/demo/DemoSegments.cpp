@@ -4,6 +4,7 @@
 
 // The segments, one per recipe scene that has one (each in its own file).
 void demoCandyView1(DemoScript& demo);
+void demoFruteView(DemoScript& demo);
 void demoCocoLayer(DemoScript& demo);
 
 namespace {
@@ -15,6 +16,7 @@ struct SegmentEntry {
 
 constexpr SegmentEntry kSegments[] = {
     {"Candy_View_1", &demoCandyView1},
+    {"Frute_View", &demoFruteView},
     {"Coco_Layer", &demoCocoLayer},
 };
 

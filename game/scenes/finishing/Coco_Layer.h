@@ -113,7 +113,7 @@ inline constexpr ItemPanelLayout kChocolatePanel{
     "Frute_Penal.png", nullptr,
     zv::Vec2(20, 18), /*fullWidthView*/ false, /*viewHeight*/ 0,
     "Choko_Icon_%d.png", 10,
-    /*firstX*/ 80, /*gap*/ 40, /*itemY*/ 50, /*itemScale*/ 1, /*contentTrim*/ 50,
+    /*firstX*/ 80, /*gap*/ 40, /*itemY*/ 50, /*itemScale*/ 1, /*contentTrim*/ 50, /*firstXTimesRx*/ false,
 };
 
 class Coco_Layer : public RecipeSceneLayer {
