@@ -181,11 +181,13 @@ std::vector<TreatCase> treatCases() {
         cases.push_back({"ice shape", num("Stick_%d.png", s), num("Ice_Shape_Change_%d.png", s),
                          num("Choko_Cream_level_2_%d_%d.png", s, 1), iceX[s - 1], iceY[s - 1], coatX[s - 1],
                          coatY[s - 1], 550, 180, false});
+    // The layered candy is its full flavour band laid over the mold back's glow.
+    const double bandX[] = {172, 158, 160}, bandY[] = {240, 234, 240};
     const double moldCoatX[] = {173, 124, 189}, moldCoatY[] = {185, 128, 160};
     for (int s = 1; s <= 3; ++s)
-        cases.push_back({"layered mold", num("mold_back_1_%d.png", s), num("mold_back_1_%d.png", s),
-                         num("Choko_Cream_level_3_%d_%d.png", s, 1), -1, -1, moldCoatX[s - 1], moldCoatY[s - 1], 550,
-                         0, true});
+        cases.push_back({"layered mold", num("mold_back_1_%d.png", s), num("Progress_Flv_%d_%d_1.png", s, 1),
+                         num("Choko_Cream_level_3_%d_%d.png", s, 1), bandX[s - 1], bandY[s - 1], moldCoatX[s - 1],
+                         moldCoatY[s - 1], 550, 0, true});
     return cases;
 }
 
@@ -203,8 +205,8 @@ TEST(CocoArtFit, EachCoatCoversTheEndOfItsTreatThatGoesUnderTheChocolate) {
         ++measured;
         Picture treat = load(c.treat), body = load(c.body), coat = load(c.coat);
         ASSERT_TRUE(treat && body && coat);
-        // The body's origin in the treat (a body that is the treat itself sits at its origin).
-        const double bx = c.bodyX < 0 ? 0 : c.bodyX - body.w / 2.0, by = c.bodyY < 0 ? 0 : c.bodyY - body.h / 2.0;
+        // The body's origin in the treat.
+        const double bx = c.bodyX - body.w / 2.0, by = c.bodyY - body.h / 2.0;
         const double turn = c.dipRotation == 180 ? -1 : 1;
         int under = 0, bare = 0;
         for (int y = 0; y < body.h; ++y)
