@@ -5,6 +5,9 @@
 // The segments, one per recipe scene that has one (each in its own file).
 void demoCandyView1(DemoScript& demo);
 void demoFruteView(DemoScript& demo);
+void demoCandyView2(DemoScript& demo);
+void demoCandyView2_1(DemoScript& demo);
+void demoCandyView4(DemoScript& demo);
 void demoCocoLayer(DemoScript& demo);
 
 namespace {
@@ -17,6 +20,9 @@ struct SegmentEntry {
 constexpr SegmentEntry kSegments[] = {
     {"Candy_View_1", &demoCandyView1},
     {"Frute_View", &demoFruteView},
+    {"Candy_View_2", &demoCandyView2},
+    {"Candy_View_2_1", &demoCandyView2_1},
+    {"Candy_View_4", &demoCandyView4},
     {"Coco_Layer", &demoCocoLayer},
 };
 

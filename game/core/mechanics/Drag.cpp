@@ -1,8 +1,28 @@
 #include "game/core/mechanics/Drag.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/scene/Node.h"
 
 namespace mech {
+
+namespace {
+
+// The tag of a snap back's glide, so a new drag can stop it.
+constexpr int kSnapBackTag = 0x5A4B;
+
+// The drop test of a held draggable at `p`, in the node's parent space.
+bool dropped(const Draggable& item, const zv::Vec2& p) {
+    if (item.dropTest) return item.dropTest(p);
+    if (item.dropRect.size.width <= 0)
+        return item.target && layout::dropHit(p, item.target->point());
+    const float sx = layout::sx(), sy = layout::sy();
+    const zv::Rect square(p, zv::Size(layout::kDropBox * sx, layout::kDropBox * sy));
+    const zv::Rect& r = item.dropRect;
+    return square.intersectsRect(
+        zv::Rect(r.origin.x * sx, r.origin.y * sy, r.size.width * sx, r.size.height * sy));
+}
+
+}  // namespace
 
 bool isDraggable(const zv::Node* node) { return node && node->getOpacity() == kDraggable; }
 
@@ -56,12 +76,12 @@ bool DragControl::move(const zv::Vec2& point) {
     Draggable* item = held();
     if (!item || !item->node) return false;
     const zv::Vec2 p = toParent(item->node, point);
+    item->node->stopActionByTag(kSnapBackTag);  // taken again while it glided back
     item->node->setPosition(p);
     for (zv::Node* f : item->followers)
         if (f) f->setPosition(toParent(f, point));
     if (item->dragZ >= 0) item->node->setLocalZOrder(item->dragZ);
-    const bool dropped = item->dropTest ? item->dropTest(p) : item->target && layout::dropHit(p, item->target->point());
-    if (!dropped) return false;
+    if (!dropped(*item, p)) return false;
     *dragType_ = 0;
     if (item->onDrop) item->onDrop();
     return true;
@@ -72,7 +92,13 @@ bool DragControl::end() {
     if (!item) return false;
     const zv::Vec2 rest = item->rest.point();
     if (item->node) {
-        item->node->setPosition(rest);
+        if (item->snapTime > 0) {
+            zv::Action* glide = zv::MoveTo::create(item->snapTime, rest);
+            glide->setTag(kSnapBackTag);
+            item->node->runAction(glide);
+        } else {
+            item->node->setPosition(rest);
+        }
         if (item->restZ >= 0) item->node->setLocalZOrder(item->restZ);
     }
     for (zv::Node* f : item->followers)

@@ -50,13 +50,19 @@ struct Draggable {
     std::optional<layout::Pos> target{};  // drop test "at P"; none: dragged only (a brush)
     // A drop test of the screen's own (the chocolate scene's held treat over
     // the bowl), given the node's new place in its parent; it replaces the
-    // test at `target`. Empty: the test at `target`.
+    // test at `target` and `dropRect`. Empty: those tests.
     std::function<bool(const zv::Vec2& at)> dropTest{};
     int dragZ = -1;                     // z while dragged (set on every move); -1: unchanged
     bool needsOpacityFlag = true;       // only at opacity 255 (false: always draggable)
     std::function<void()> onPick{};     // at the touch that picks it up
     std::function<void()> onDrop{};     // the drop test succeeded
     std::function<void()> onSnapBack{}; // let go without a drop
+    // A drop rectangle (x, y, w, h in plain units of the parent) used instead
+    // of `target`: the drop test asks whether the 50 × 50 square at the touch
+    // overlaps it. Empty: the test stays at `target`.
+    zv::Rect dropRect{};
+    // The snap back glides to `rest` over this many seconds; 0: put there at once.
+    float snapTime = 0;
 };
 
 class DragControl {
