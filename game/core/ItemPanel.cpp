@@ -27,11 +27,20 @@ ItemPanel ItemPanel::build(const ItemPanelLayout& layout, zv::Node* parent, cons
     if (!parent) return p;
 
     const char* picture = (isPad && layout.widePanelPicture) ? layout.widePanelPicture : layout.panelPicture;
-    p.panel_ = zv::Sprite::create(picture);
-    if (!p.panel_) return p;
-    p.panel_->setScale(sx(), sy());
-    p.panel_->setPosition(position);
-    parent->addChild(p.panel_, 0);
+    zv::Sprite* panel = zv::Sprite::create(picture);
+    if (!panel) return p;
+    panel->setScale(sx(), sy());
+    panel->setPosition(position);
+    parent->addChild(panel, 0);
+    return buildInPanel(layout, panel, locks, lockGroup);
+}
+
+ItemPanel ItemPanel::buildInPanel(const ItemPanelLayout& layout, zv::Sprite* panel, const LockKeyScheme* locks,
+                                  int lockGroup) {
+    using namespace layout;
+    ItemPanel p;
+    if (!panel) return p;
+    p.panel_ = panel;
 
     const zv::Size panelSize = p.panel_->getContentSize();
     const zv::Size view = layout.fullWidthView ? zv::Size(640.f * rx(), layout.viewHeight)

@@ -47,6 +47,10 @@ public:
     // for grouped keys. The content starts scrolled to its end.
     static ItemPanel build(const ItemPanelLayout& layout, zv::Node* parent, const zv::Vec2& position,
                            const LockKeyScheme* locks = nullptr, int lockGroup = 0);
+    // The same row in a panel sprite that already exists, for panels that hold
+    // several rows and swap them (the layered mold's fruit, flower and candy rows).
+    static ItemPanel buildInPanel(const ItemPanelLayout& layout, zv::Sprite* panel,
+                                  const LockKeyScheme* locks = nullptr, int lockGroup = 0);
 
     bool isBuilt() const { return panel_ != nullptr; }
     zv::Sprite* panel() const { return panel_; }

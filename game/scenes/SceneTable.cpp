@@ -6,6 +6,7 @@
 #include "game/scenes/RecipeStandIn.h"
 #include "game/scenes/finishing/Coco_Layer.h"
 #include "game/scenes/fruit/Candy_View_1.h"
+#include "game/scenes/fruit/Candy_View_3.h"
 #include "game/scenes/fruit/Frute_View.h"
 #include "game/scenes/kitchen/Candy_View_2.h"
 #include "game/scenes/kitchen/Candy_View_2_1.h"
@@ -26,7 +27,7 @@ constexpr RecipeSceneEntry kRecipeScenes[] = {
     // scene            background       touch  game   hand   next   hides  gate   next by level             starts  factory
     {{"Candy_View_1",   "Play_Bg.png",   First, false, false, true,  false, 2.2f, N::always("Frute_View")},     1, &Candy_View_1::createScene},
     {{"Frute_View",     "Play_Bg.png",   First, false, false, true,  true,  2.2f, N::always("Coco_Layer")},     0, &Frute_View::createScene},
-    {{"Candy_View_3",   "Play_Bg_1.png", Last,  true,  false, true,  true,  0.f,  N::always("Coco_Layer")},     3, nullptr},
+    {{"Candy_View_3",   "Play_Bg_1.png", Last,  true,  false, true,  true,  0.f,  N::always("Coco_Layer")},     3, &Candy_View_3::createScene},
     {{"Candy_View_2",   "Play_Bg.png",   Last,  true,  true,  true,  true,  0.f,  N::always("Candy_View_2_1")}, 2, &Candy_View_2::createScene},
     {{"Candy_View_2_1", "Play_Bg.png",   Last,  true,  false, true,  true,  0.f,  N::always("Coco_Layer")},     0, &Candy_View_2_1::createScene},
     {{"Candy_View_4",   "Play_Bg_1.png", Last,  true,  true,  true,  true,  0.f,  N::always("Eating_View")},    4, &Candy_View_4::createScene},

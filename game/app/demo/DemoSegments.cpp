@@ -8,6 +8,7 @@ void demoFruteView(DemoScript& demo);
 void demoCandyView2(DemoScript& demo);
 void demoCandyView2_1(DemoScript& demo);
 void demoCandyView4(DemoScript& demo);
+void demoCandyView3(DemoScript& demo);
 void demoCocoLayer(DemoScript& demo);
 
 namespace {
@@ -23,6 +24,7 @@ constexpr SegmentEntry kSegments[] = {
     {"Candy_View_2", &demoCandyView2},
     {"Candy_View_2_1", &demoCandyView2_1},
     {"Candy_View_4", &demoCandyView4},
+    {"Candy_View_3", &demoCandyView3},
     {"Coco_Layer", &demoCocoLayer},
 };
 
