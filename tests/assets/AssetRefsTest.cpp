@@ -23,11 +23,11 @@ const fs::path kSources = fs::path(ZV_SOURCE_DIR) / "game";
 
 // Files the game writes into its writable folder itself; they are not assets.
 const std::set<std::string> kWrittenByGame = {"StikerToSave_2.png", "Eting_ToSave_2.png", "Saved_Image.png"};
-// Pictures the kitchen names that the chocolate scene draws; until its art is
+// Pictures one scene names that another scene's art draws; until that art is
 // merged they show as the placeholder. Drop a name once it is built.
-const std::set<std::string> kDrawnByAnotherScene = {"Chock_Part_1.png", "Choko_Spoon.png", "Spoon_up.png",
-                                                    // the layered mold's candy pieces (the decoration scene's stickers)
-                                                    "Decoration_Use_item_1_%d.png"};
+const std::set<std::string> kDrawnByAnotherScene = {
+    // the layered mold's candy pieces (the decoration scene's stickers)
+    "Decoration_Use_item_1_%d.png"};
 
 struct Family {
     std::string format;
