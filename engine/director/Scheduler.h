@@ -85,6 +85,7 @@ private:
     std::unordered_set<const void*> paused_;
     unsigned long long nextId_ = 1;
     int updating_ = 0;
+    bool compacting_ = false;
     unsigned long long frameSerial_ = 0;
     float timeScale_ = 1.f;
 
