@@ -4,6 +4,10 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+
 #include "game/core/StoreKeys.h"
 #include "game/host/CommanBridge.h"
 #include "game/host/HostCallbacks.h"
@@ -317,3 +321,88 @@ TEST_F(SimulatedHostTest, ANewerTestAdKeepsItsOwnTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the game's own listeners hear while a test ad shows.
+struct Heard {
+    std::vector<std::string> events;
+    zv::RefPtr<zv::EventListenerTouchAllAtOnce> touches;
+    zv::RefPtr<zv::EventListenerKeyboard> keys;
+    explicit Heard(zv::Node* node) {
+        auto* t = zv::EventListenerTouchAllAtOnce::create();
+        auto note = [this](const char* phase) {
+            return [this, phase](const std::vector<zv::Touch*>& ts, zv::Event*) {
+                for (zv::Touch* touch : ts) events.push_back(phase + std::to_string(touch->getId()));
+            };
+        };
+        t->onTouchesBegan = note("down");
+        t->onTouchesMoved = note("move");
+        t->onTouchesEnded = note("up");
+        t->onTouchesCancelled = note("cancel");
+        auto* k = zv::EventListenerKeyboard::create();
+        k->onKeyPressed = [this](zv::KeyCode, zv::Event*) { events.push_back("back"); };
+        auto* events = zv::Director::getInstance()->getEventDispatcher();
+        events->addEventListenerWithSceneGraphPriority(t, node);
+        events->addEventListenerWithFixedPriority(k, -10);  // ahead of the scene, as a popup's would be
+        touches = t;
+        keys = k;
+    }
+};
+
+void finger(zv::EventTouch::EventCode code, int id) {
+    zv::RefPtr<zv::Touch> t(new zv::Touch());
+    t->release();
+    t->setTouchInfo(id, zv::Vec2(320, 568));
+    zv::EventTouch e;
+    e.setEventCode(code);
+    e.setTouches({t.get()});
+    zv::Director::getInstance()->getEventDispatcher()->dispatchEvent(&e);
+}
+
+void backKey() {
+    zv::EventKeyboard e(zv::KeyCode::KEY_BACK, true);
+    zv::Director::getInstance()->getEventDispatcher()->dispatchEvent(&e);
+}
+
+}  // namespace
+
+// A full-screen test ad is what a phone's ad is: nothing under it hears a touch
+// or the back key; a finger that went down on it stays its own after it goes;
+// a finger that was down before may still lift.
+TEST_F(SimulatedHostTest, TheTestAdCardTakesEveryTouchAndTheBackKey) {
+    using Code = zv::EventTouch::EventCode;
+    Heard heard(scene());
+    finger(Code::BEGAN, 7);  // down before the card
+    TestAdOverlay::showCard("ADMOB", "rewarded", 3.0f, nullptr);
+    frames(1);
+    finger(Code::BEGAN, 1);
+    finger(Code::MOVED, 1);
+    backKey();
+    finger(Code::ENDED, 7);
+    finger(Code::BEGAN, 2);
+    wait(3.1);
+    ASSERT_FALSE(TestAdOverlay::isCardShowing());
+    finger(Code::MOVED, 2);
+    finger(Code::ENDED, 2);
+    finger(Code::CANCELLED, 1);
+    finger(Code::BEGAN, 3);
+    backKey();
+    const std::vector<std::string> expected = {"down7", "up7", "down3", "back"};
+    EXPECT_EQ(heard.events, expected);
+}
+
+// The share picture is the game alone: the host's loading veil, the test banner
+// and a test ad are the host's views, never in a capture.
+TEST_F(SimulatedHostTest, HostViewsAreLeftOutOfCaptures) {
+    SimulatedHost sim;
+    sim.showLoadingBar();
+    TestAdOverlay::showBanner("APPLOVIN");
+    TestAdOverlay::showCard("UNITY", "video", 3.0f, nullptr);
+    frames(1);
+    for (const char* name : {"HostLoadingBar", "TestAdBanner APPLOVIN", TestAdOverlay::kCardName}) {
+        zv::Node* node = scene()->getChildByName(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_TRUE(node->isLeftOutOfCaptures()) << name;
+    }
+}
