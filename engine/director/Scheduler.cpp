@@ -159,6 +159,11 @@ void Scheduler::runMainThreadQueue() {
     for (auto& fn : batch) fn();
 }
 
+size_t Scheduler::getMainThreadQueueSize() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_.size();
+}
+
 void Scheduler::setTimeScale(float scale) {
     if (std::isfinite(scale) && scale >= 0.f) timeScale_ = scale;
 }

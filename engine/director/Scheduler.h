@@ -65,6 +65,7 @@ public:
     // Runs what runOnMainThread queued before this call (the director does it first thing
     // in a frame); functions queued meanwhile wait for the next frame.
     void runMainThreadQueue();
+    size_t getMainThreadQueueSize();
 
     // Advances every call by dt seconds.
     void update(float dt);

@@ -1,6 +1,8 @@
 // CommanBridge's operations, the host callbacks (posted to the main thread)
 // and the simulated host of the desktop and headless game.
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -8,6 +10,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 
+#include "game/core/GameDump.h"
 #include "game/core/StoreKeys.h"
 #include "game/host/CommanBridge.h"
 #include "game/host/HostCallbacks.h"
@@ -406,3 +409,77 @@ TEST_F(SimulatedHostTest, HostViewsAreLeftOutOfCaptures) {
         EXPECT_TRUE(node->isLeftOutOfCaptures()) << name;
     }
 }
+
+namespace {
+
+// A callback that comes again before its frame is the same news; the banner and
+// the volume keep the latest word.
+TEST_F(Bridge, RepeatedCallbacksBeforeTheirFrameRunOnceWithTheLatestState) {
+    Host::clearRecords();
+    for (int i = 0; i < 50; ++i) HostCallbacks::saveShareCallback();
+    HostCallbacks::volumeOff();
+    HostCallbacks::volumeOn();
+    HostCallbacks::volumeOff();
+    HostCallbacks::resetviewscale(80.f);
+    HostCallbacks::resetviewscale(120.f);
+    EXPECT_LE(zv::Director::getInstance()->getScheduler()->getMainThreadQueueSize(), 3u);
+    frames(1);
+    std::vector<std::string> calls;
+    for (const HostRecord& r : Host::records()) calls.push_back(r.call + (r.args.empty() ? "" : " " + r.args[0]));
+    const std::vector<std::string> expected = {"saveShareCallback", "volumeOff", "resetviewscale 120"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_FLOAT_EQ(zv::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.f);
+    // The next ones are heard again, and a queue thrown away unrun frees them too.
+    HostCallbacks::resetviewscale1();
+    zv::Director::getInstance()->getScheduler()->unscheduleAll();
+    HostCallbacks::resetviewscale1();
+    frames(1);
+    EXPECT_EQ(Host::records().back().call, "resetviewscale1");
+}
+
+TEST_F(Bridge, TheHostRecordKeepsARecentWindow) {
+    Host::clearRecords();
+    const size_t extra = 25;
+    for (size_t i = 0; i < Host::kRecordWindow + extra; ++i) Host::record("call" + std::to_string(i));
+    const auto records = Host::records();
+    ASSERT_EQ(records.size(), Host::kRecordWindow);
+    EXPECT_EQ(records.front().call, "call" + std::to_string(extra));
+    EXPECT_EQ(Host::droppedRecords(), extra);
+    EXPECT_EQ(hostRecordsDumpSection().asValueMap().at("dropped").asInt(), 25);
+}
+
+// Four SDK threads calling back as fast as they can while the game plays: the
+// queue stays a handful, the record its window, and nothing races (run under
+// ThreadSanitizer too).
+TEST_F(Bridge, AFloodOfCallbacksFromFourThreadsStaysBounded) {
+    std::atomic<bool> stop{false};
+    std::atomic<long> calls{0};
+    std::vector<std::thread> sdks;
+    for (int t = 0; t < 4; ++t)
+        sdks.emplace_back([&, t] {
+            for (int i = 0; !stop; ++i) {
+                switch ((i + t) % 6) {
+                    case 0: HostCallbacks::volumeOn(); break;
+                    case 1: HostCallbacks::volumeOff(); break;
+                    case 2: HostCallbacks::resetviewscale(float(50 + i % 100)); break;
+                    case 3: HostCallbacks::resetviewscale1(); break;
+                    case 4: HostCallbacks::saveShareCallback(); break;
+                    default: HostCallbacks::failedToLoadBanner(); break;
+                }
+                ++calls;
+            }
+        });
+    size_t largest = 0;
+    // Frames go on while the threads call, however the machine schedules them.
+    for (int f = 0; f < 600 || calls < 200000; ++f) {
+        largest = std::max(largest, zv::Director::getInstance()->getScheduler()->getMainThreadQueueSize());
+        frames(1);
+    }
+    stop = true;
+    for (auto& th : sdks) th.join();
+    frames(2);
+        EXPECT_LE(largest, 12u) << "one waiting call per kind, a few more at a frame's edge";
+    EXPECT_LE(Host::records().size(), Host::kRecordWindow);
+}
+
+}  // namespace
