@@ -143,6 +143,12 @@ TEST(BinaryScript, ABadScriptLineExitsWithStatusTwoNamingTheLine) {
     RunResult missing = run(showcaseArgs(dir / "data3", {"--script", dir / "no-such-script.txt"}));
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("no-such-script.txt"), std::string::npos) << missing.err;
+
+    // A folder is no script, not an empty one.
+    std::filesystem::create_directories(dir / "scripts");
+    RunResult folder = run(showcaseArgs(dir / "data4", {"--script", dir / "scripts"}));
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
 }
 
 TEST(BinaryScript, SameSeedDateAndScriptGiveIdenticalDumpsAndPictures) {
