@@ -10,7 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <random>
+#include <thread>
 
 #include "engine/services/Store.h"
 #include "game/app/GameApplication.h"
@@ -92,5 +96,105 @@ TEST_F(CrashPoint, FirstLaunchAndRelockAreAllOrNothing) {
         ++cut;
     }
     EXPECT_GT(cut, 0) << "the limit never cut the launch short";
+    std::filesystem::remove_all(dir);
+}
+
+// --- killed for real -----------------------------------------------------------------------
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A child that runs `work` on the store at `path` and is killed `after` into it
+// (never, when after is negative). Returns how long it ran.
+std::chrono::microseconds runAndKill(const std::string& path, const std::function<void()>& work,
+                                     std::chrono::microseconds after) {
+    const auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        zv::Store::getInstance()->open(path);
+        work();
+        zv::Store::destroyInstance();
+        _exit(0);
+    }
+    if (after.count() >= 0) {
+        // Waiting on a real process: the kill has to land in its wall-clock run.
+        std::this_thread::sleep_for(after);
+        kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+}
+
+constexpr int kHeavyKeys = 200;
+
+void writeGenerations() {
+    zv::Store* s = zv::Store::getInstance();
+    for (int generation = 1;; ++generation) {
+        for (int k = 0; k < kHeavyKeys; ++k) s->setIntegerForKey("heavy_" + std::to_string(k), generation);
+        s->setStringForKey("heavy_note", "generation " + std::to_string(generation));
+        s->flush();
+        if (generation == 400) return;  // long enough to be killed inside
+    }
+}
+
+void firstLaunch() {
+    zv::Store::getInstance()->setFloatForKey(Keys::AdScaleRatio, 1.0f);
+    zv::Store::getInstance()->flush();
+    GameApplication::writeFirstLaunchDefaults();
+    GameApplication::dailyCheck({124, 2, 5});
+}
+
+}  // namespace
+
+// A hundred kill -9s at random moments of first launch and of heavy writing:
+// each time the store opens, every value is an old one or a new one written
+// with it in the same save, and first launch is either not done or complete.
+TEST_F(CrashPoint, KilledAtRandomTheStoreIsAlwaysWholeAndFirstLaunchAllOrNothing) {
+    auto dir = coretest::freshDir("kill");
+    const std::string path = (dir / "store.sqlite").string();
+    const auto defaults = launchDefaults();
+    const auto relock = relockKeys();
+    auto clean = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    };
+    clean();
+    const auto launchTime = runAndKill(path, firstLaunch, std::chrono::microseconds(-1));
+    clean();
+    const auto heavyTime = runAndKill(path, writeGenerations, std::chrono::microseconds(-1));
+    std::mt19937 random(20240305);
+    int launchesCut = 0, heavyCut = 0;
+    for (int round = 0; round < 100; ++round) {
+        const bool launching = round % 2 == 0;
+        const auto span = launching ? launchTime : heavyTime;
+        const auto after = std::chrono::microseconds(random() % (span.count() + 1));
+        SCOPED_TRACE((launching ? "first launch killed at " : "heavy writing killed at ") +
+                     std::to_string(after.count()) + " us");
+        if (launching) clean();
+        const auto ran = runAndKill(path, launching ? std::function<void()>(firstLaunch) : writeGenerations, after);
+        (launching ? launchesCut : heavyCut) += ran < span;
+        zv::Store reopened;
+        ASSERT_TRUE(reopened.open(path));
+        ASSERT_TRUE(reopened.getQuarantinedFiles().empty());
+        if (reopened.getBoolForKey(Keys::isGameLaunchFirstTime)) {
+            for (const auto& key : defaults) ASSERT_TRUE(reopened.hasKey(key)) << key;
+            EXPECT_TRUE(reopened.getBoolForKey(Keys::isMusicOn));
+        }
+        if (reopened.getIntegerForKey("Last_Date_12425_0") == 1) {
+            for (const auto& key : relock) ASSERT_TRUE(reopened.hasKey(key)) << key;
+        }
+        if (!launching) {
+            // One save wrote every key of a generation: they all agree.
+            const int generation = reopened.getIntegerForKey("heavy_0", 0);
+            for (int k = 1; k < kHeavyKeys; ++k)
+                ASSERT_EQ(reopened.getIntegerForKey("heavy_" + std::to_string(k), 0), generation) << k;
+            if (generation > 0) {
+                EXPECT_EQ(reopened.getStringForKey("heavy_note"), "generation " + std::to_string(generation));
+            }
+        }
+    }
+    EXPECT_GT(launchesCut, 10);
+    EXPECT_GT(heavyCut, 10);
     std::filesystem::remove_all(dir);
 }
