@@ -448,10 +448,13 @@ TEST_F(Bridge, TheHostRecordKeepsARecentWindow) {
     EXPECT_EQ(hostRecordsDumpSection().asValueMap().at("dropped").asInt(), 25);
 }
 
-// Four SDK threads calling back as fast as they can while the game plays: the
-// queue stays a handful, the record its window, and nothing races (run under
-// ThreadSanitizer too).
-TEST_F(Bridge, AFloodOfCallbacksFromFourThreadsStaysBounded) {
+// Four SDK threads calling back as fast as they can while the game plays its
+// splash and menus: the queue stays a handful, the record its window, and
+// nothing races (the tsan preset runs this too).
+class BridgeWhilePlaying : public coretest::GameRun {};
+
+TEST_F(BridgeWhilePlaying, AFloodOfCallbacksFromFourThreadsStaysBounded) {
+    launch();
     std::atomic<bool> stop{false};
     std::atomic<long> calls{0};
     std::vector<std::thread> sdks;
@@ -471,14 +474,14 @@ TEST_F(Bridge, AFloodOfCallbacksFromFourThreadsStaysBounded) {
         });
     size_t largest = 0;
     // Frames go on while the threads call, however the machine schedules them.
-    for (int f = 0; f < 600 || calls < 200000; ++f) {
+    for (int f = 0; f < 900 || calls < 200000; ++f) {
         largest = std::max(largest, zv::Director::getInstance()->getScheduler()->getMainThreadQueueSize());
-        frames(1);
+        wait(1.0 / 60.0);
     }
     stop = true;
     for (auto& th : sdks) th.join();
-    frames(2);
-        EXPECT_LE(largest, 12u) << "one waiting call per kind, a few more at a frame's edge";
+    wait(0.1);
+    EXPECT_LE(largest, 12u) << "one waiting call per kind, a few more at a frame's edge";
     EXPECT_LE(Host::records().size(), Host::kRecordWindow);
 }
 
