@@ -10,8 +10,9 @@
 
 // The one place the stb implementations are compiled.
 #define STB_IMAGE_IMPLEMENTATION
+// PNG only: the game has no other kind of picture, and the packaged decoder's
+// JPEG reader writes out of bounds on crafted files.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO

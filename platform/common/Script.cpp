@@ -80,7 +80,8 @@ ScriptOpenHandler& openHandler() {
 std::string shown(const std::string& text) {
     constexpr size_t kShown = 120;
     std::string out;
-    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+    size_t i = 0;
+    for (; i < text.size() && out.size() < kShown; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7f) {
             static const char kHex[] = "0123456789abcdef";
@@ -91,7 +92,7 @@ std::string shown(const std::string& text) {
             out += static_cast<char>(c);
         }
     }
-    if (text.size() > kShown) out += "... (" + std::to_string(text.size()) + " bytes)";
+    if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
     return out;
 }
 

@@ -104,6 +104,7 @@ TEST(ScriptParse, ControlBytesAndHugeLinesGiveOneShortPrintableMessage) {
         {"shot out\x1b[2J.png", "control characters"},
         {"\x1b[31mjump\x07 1", "unknown command"},
         {std::string(10 << 20, 'z'), "unknown command"},
+        {std::string(200, '\x1b'), "unknown command"},
         {"tap 1 " + std::string(10 << 20, '\x02'), "expected"},
     };
     for (const Case& c : cases) {

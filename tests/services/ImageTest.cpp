@@ -117,6 +117,18 @@ TEST(Image, PicturesFromOutsideAreCheckedAroundTheDecoder) {
     }
 }
 
+// The game's pictures are PNG; other formats are refused, crafted ones included.
+TEST(Image, OtherFormatsAreRefused) {
+    const Bytes jpegWithBadTables = {0xff, 0xd8, 0xff, 0xc4, 0xc4, 0x10, 0x00, 0x16, 0xd9, 0xff, 0xc4};
+    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'};
+    for (const Bytes& bytes : {jpegWithBadTables, gif}) {
+        zvtest::LogCapture quiet;
+        zv::Image image;
+        EXPECT_FALSE(image.initWithImageData(bytes.data(), bytes.size()));
+        EXPECT_TRUE(image.isEmpty());
+    }
+}
+
 TEST(Image, EveryCutOfAPictureIsRefusedOrDecoded) {
     const Bytes png = makePng({.emptyDataFirst = true});
     for (size_t n = 0; n < png.size(); ++n) {
