@@ -11,6 +11,8 @@
 //   re-schedule its own key from inside its callback.
 // - Per-frame updates (scheduleUpdate) run before the timed calls, every frame.
 // - Calls of a paused target do not advance. Calls keep their scheduling order.
+// - A callback, or the destruction of one (it may hold the last reference to a
+//   node), may unschedule anything, its own target included.
 // - runOnMainThread() may be called from any thread; the queued functions run at
 //   the start of the next frame, in order.
 //
