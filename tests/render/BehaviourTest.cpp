@@ -200,8 +200,12 @@ TEST(ScreenCapture, WritesTheNextFrameAndReportsOnce) {
     EXPECT_EQ(good.calls, 0) << "not before the next frame";
     RefPtr<Node> root = Node::create();
     root->addChild(square(kRed, 0));
+    // A node the host draws over the game is on screen but not in the picture.
+    Node* veil = square(kGrey, 1);
+    veil->setLeftOutOfCaptures(true);
+    root->addChild(veil);
     zvtest::renderToImage(*root);
-    zvtest::renderToImage(*root);
+    EXPECT_EQ(centre(zvtest::renderToImage(*root)), kGrey) << "frames after the capture show it";
     EXPECT_EQ(good.calls, 1);
     EXPECT_TRUE(good.ok);
     EXPECT_EQ(good.path, FileUtils::getInstance()->getWritablePath() + "Saved_Image.png");
@@ -213,24 +217,6 @@ TEST(ScreenCapture, WritesTheNextFrameAndReportsOnce) {
     const auto& written = FileUtils::getInstance()->getWrittenFiles();
     ASSERT_EQ(written.size(), 1u) << "only the capture that succeeded is listed";
     EXPECT_EQ(written[0].name, "Saved_Image.png");
-}
-
-// A node the host draws over the game is on screen but not in the picture.
-TEST(ScreenCapture, NodesLeftOutOfCapturesAreOnScreenOnly) {
-    ASSERT_NE(zvtest::renderer(), nullptr);
-    RefPtr<Node> root = Node::create();
-    root->addChild(square(kRed, 0));
-    Node* veil = square(kGrey, 1);
-    veil->setLeftOutOfCaptures(true);
-    root->addChild(veil);
-    std::string path;
-    captureScreen([&](bool ok, const std::string& p) { path = ok ? p : ""; }, "Saved_Image.png");
-    zvtest::renderToImage(*root);
-    ASSERT_FALSE(path.empty());
-    Image shot;
-    ASSERT_TRUE(shot.initWithImageFile(path));
-    EXPECT_EQ(centre(shot), kRed);
-    EXPECT_EQ(centre(zvtest::renderToImage(*root)), kGrey) << "the next frame shows it again";
 }
 
 // --- particles, through a renderer that only records -------------------------
