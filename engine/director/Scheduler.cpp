@@ -32,8 +32,14 @@ struct Scheduler::Timer {
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
-    for (Timer* t : timers_) delete t;
-    for (Timer* t : updates_) delete t;
+    // A callback going away may release a node that unschedules itself: take the
+    // lists out first so that call finds nothing to sweep.
+    compacting_ = true;
+    std::vector<Timer*> all;
+    all.swap(timers_);
+    all.insert(all.end(), updates_.begin(), updates_.end());
+    updates_.clear();
+    for (Timer* t : all) delete t;
 }
 
 Scheduler::Timer* Scheduler::findTimer(const void* target, const std::string& key) const {
@@ -153,6 +159,11 @@ void Scheduler::runMainThreadQueue() {
     for (auto& fn : batch) fn();
 }
 
+size_t Scheduler::getMainThreadQueueSize() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_.size();
+}
+
 void Scheduler::setTimeScale(float scale) {
     if (std::isfinite(scale) && scale >= 0.f) timeScale_ = scale;
 }
@@ -209,19 +220,31 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
-    auto sweep = [](std::vector<Timer*>& list) {
+    // Deleting a timer destroys its callback, which may hold the last reference to a
+    // node whose destructor unschedules (and so compacts) again. The lists are swept
+    // first and the timers deleted after, and a nested call only marks: the loop here
+    // picks up what it marked.
+    if (compacting_) return;
+    compacting_ = true;
+    std::vector<Timer*> dead;
+    auto sweep = [&dead](std::vector<Timer*>& list) {
         size_t w = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             if (list[i]->removed) {
-                delete list[i];
+                dead.push_back(list[i]);
             } else {
                 list[w++] = list[i];
             }
         }
         list.resize(w);
     };
-    sweep(timers_);
-    sweep(updates_);
+    do {
+        dead.clear();
+        sweep(timers_);
+        sweep(updates_);
+        for (Timer* t : dead) delete t;
+    } while (!dead.empty());
+    compacting_ = false;
 }
 
 }  // namespace zv

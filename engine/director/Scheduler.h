@@ -11,6 +11,8 @@
 //   re-schedule its own key from inside its callback.
 // - Per-frame updates (scheduleUpdate) run before the timed calls, every frame.
 // - Calls of a paused target do not advance. Calls keep their scheduling order.
+// - A callback, or the destruction of one (it may hold the last reference to a
+//   node), may unschedule anything, its own target included.
 // - runOnMainThread() may be called from any thread; the queued functions run at
 //   the start of the next frame, in order.
 //
@@ -65,6 +67,7 @@ public:
     // Runs what runOnMainThread queued before this call (the director does it first thing
     // in a frame); functions queued meanwhile wait for the next frame.
     void runMainThreadQueue();
+    size_t getMainThreadQueueSize();
 
     // Advances every call by dt seconds.
     void update(float dt);
@@ -85,6 +88,7 @@ private:
     std::unordered_set<const void*> paused_;
     unsigned long long nextId_ = 1;
     int updating_ = 0;
+    bool compacting_ = false;
     unsigned long long frameSerial_ = 0;
     float timeScale_ = 1.f;
 

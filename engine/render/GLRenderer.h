@@ -59,7 +59,7 @@ public:
     void endTarget() override;
     void requestCapture(const std::string& path, CaptureCallback done) override;
     // A capture waits for the next frame drawn (hosts that skip idle frames ask).
-    bool hasPendingCapture() const;
+    bool hasPendingCapture() const override;
     unsigned getDrawCallsLastFrame() const override { return drawCallsLastFrame_; }
 
     // Draws any node tree as a frame (visit from the identity transform, full

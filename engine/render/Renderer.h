@@ -99,6 +99,8 @@ public:
     // --- screen capture ------------------------------------------------------
     // Saves the next frame drawn as a PNG (with alpha) to `path`, then calls `done`.
     virtual void requestCapture(const std::string& path, CaptureCallback done) = 0;
+    // True while the frame being drawn will be captured.
+    virtual bool hasPendingCapture() const { return false; }
 
     // --- statistics of the last frame drawn ------------------------------------
     virtual unsigned getDrawCallsLastFrame() const = 0;

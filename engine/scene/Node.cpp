@@ -9,6 +9,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace zv {
@@ -413,7 +414,7 @@ void Node::resume() {
 // --- drawing ---------------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
-    if (!visible_) return;
+    if (!visible_ || (leftOutOfCaptures_ && renderer.hasPendingCapture())) return;
     const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
     const uint8_t shown = static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255u);
     if (children_.empty()) {

@@ -96,6 +96,10 @@ public:
 
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
+    // A node of the host's own views over the game (a loading veil, a test banner):
+    // drawn on screen but not in a screen capture, as a phone's views are not.
+    void setLeftOutOfCaptures(bool leftOut) { leftOutOfCaptures_ = leftOut; }
+    bool isLeftOutOfCaptures() const { return leftOutOfCaptures_; }
     // Visible and every ancestor visible.
     bool isShown() const;
 
@@ -187,6 +191,7 @@ protected:
     uint8_t opacity_ = 255;
     Color3B color_ = Color3B::WHITE;
     bool visible_ = true;
+    bool leftOutOfCaptures_ = false;
     bool ignoreAnchor_ = false;
     bool running_ = false;
     bool transitionFinished_ = false;

@@ -1,5 +1,6 @@
 #include "engine/services/Image.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,8 +10,9 @@
 
 // The one place the stb implementations are compiled.
 #define STB_IMAGE_IMPLEMENTATION
+// PNG only: the game has no other kind of picture, and the packaged decoder's
+// JPEG reader writes out of bounds on crafted files.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -43,14 +45,92 @@ bool Image::initWithImageFile(const std::string& fullPath) {
     return initWithImageData(bytes.data(), bytes.size());
 }
 
+namespace {
+
+// The largest picture decoded: any side, and pixels in all (a 256 MB RGBA buffer).
+constexpr int kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t(8192) * 8192;
+
+uint32_t be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Walks a PNG's chunks before the decoder sees them: every chunk inside the file,
+// the header first with a size we can hold, some picture data. Empty data chunks
+// carry nothing and the decoder copies them into a buffer it has not made yet, so
+// they are left out of `cleaned` (filled only when something was left out).
+// Returns why the bytes are refused; empty when they may be decoded.
+std::string checkPng(const uint8_t* data, size_t size, std::vector<uint8_t>& cleaned) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return "not a PNG";
+    size_t pos = 8;
+    bool header = false, pictureData = false, dropped = false;
+    std::vector<uint8_t> kept(data, data + 8);
+    while (pos < size) {
+        if (size - pos < 12) return "a chunk is cut off";
+        const uint32_t length = be32(data + pos);
+        if (length > size - pos - 12) return "a chunk is longer than the file";
+        const uint8_t* type = data + pos + 4;
+        for (int i = 0; i < 4; ++i)
+            if (!std::isalpha(type[i])) return "a chunk has no name";
+        const bool isHeader = std::memcmp(type, "IHDR", 4) == 0;
+        if (isHeader != !header) return header ? "a second header" : "no header first";
+        if (isHeader) {
+            if (length != 13) return "a header of the wrong size";
+            const uint32_t w = be32(data + pos + 8), h = be32(data + pos + 12);
+            if (w == 0 || h == 0) return "no pixels";
+            if (w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide) || uint64_t(w) * h > kMaxPixels)
+                return "too large (" + std::to_string(w) + "x" + std::to_string(h) + ")";
+            header = true;
+        }
+        const bool isData = std::memcmp(type, "IDAT", 4) == 0;
+        if (isData && length > 0) pictureData = true;
+        const size_t next = pos + 12 + length;
+        if (isData && length == 0) {
+            dropped = true;
+        } else {
+            kept.insert(kept.end(), data + pos, data + next);
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        pos = next;
+    }
+    if (!header) return "no header";
+    if (!pictureData) return "no picture data";
+    if (dropped) cleaned = std::move(kept);
+    return {};
+}
+
+}  // namespace
+
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
     *this = Image();
     if (!data || size == 0 || size > size_t(1) << 30) return false;
+    std::vector<uint8_t> cleaned;
+    if (size >= 8 && data[0] == 0x89) {
+        std::string why = checkPng(data, size, cleaned);
+        if (!why.empty()) {
+            ZV_LOG_WARN("image: PNG refused: %s", why.c_str());
+            return false;
+        }
+        if (!cleaned.empty()) {
+            data = cleaned.data();
+            size = cleaned.size();
+        }
+    }
+    // Any format: the size the file claims, before a buffer is made for it.
     int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, int(size), &w, &h, &channels)) return false;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || uint64_t(w) * uint64_t(h) > kMaxPixels) {
+        ZV_LOG_WARN("image: refused: %dx%d is no size for a picture", w, h);
+        return false;
+    }
+    const int claimedW = w, claimedH = h;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
     if (!pixels) return false;
-    if (w <= 0 || h <= 0) {
+    // The decoder's result must be the picture the header promised.
+    if (w != claimedW || h != claimedH) {
         stbi_image_free(pixels);
+        ZV_LOG_WARN("image: refused: decoded %dx%d where the header said %dx%d", w, h, claimedW, claimedH);
         return false;
     }
     width_ = w;

@@ -1,6 +1,6 @@
 #pragma once
 // A decoded picture on the CPU: RGBA8, rows top first, straight (not
-// premultiplied) alpha. PNG and JPEG in (stb_image), PNG out (stb_image_write).
+// premultiplied) alpha. PNG in (stb_image, checked around it), PNG out (stb_image_write).
 
 #include <cstdint>
 #include <string>

@@ -242,6 +242,16 @@ bool Store::openFile(const std::string& path) {
         closeHandle();
         return false;
     }
+    // A sound SQLite file may still hold an "entries" table of another shape, which
+    // would refuse every read and write: such a file is not ours.
+    for (int which : {kSelect, kUpsert, kDelete}) {
+        if (!prepared(which)) {
+            lastErrorCode_ = SQLITE_CORRUPT;
+            lastError_ = std::string("its entries table is not a store's: ") + sqlite3_errmsg(db_);
+            closeHandle();
+            return false;
+        }
+    }
     // A file can open and still be damaged further in; look before trusting it.
     Statement check(db_, "PRAGMA quick_check");
     if (!check) {
@@ -305,7 +315,7 @@ bool Store::open(const std::string& path) {
                         (lastErrorCode_ & 0xff) == SQLITE_IOERR)) {
             std::string why = lastError_;
             quarantine(path, why.c_str());
-            if (openFile(path)) return true;
+            if (openFile(path)) return usable();
         }
         ZV_LOG_ERROR("store: cannot use %s (%s); settings are kept in memory only this run", path.c_str(),
                      lastError_.c_str());
@@ -313,7 +323,27 @@ bool Store::open(const std::string& path) {
         path_ = path;
         return false;
     }
-    return true;
+    return usable();
+}
+
+bool Store::usable() {
+    if (sqlite3_db_readonly(db_, "main") != 1) return true;
+    moveToMemory("the file is read-only");
+    return false;
+}
+
+void Store::moveToMemory(const char* why) {
+    // What the file holds and what was not written yet both carry over, so the
+    // game goes on with the player's settings; only saving stops.
+    ValueMap entries = allEntries();
+    std::string path = path_;
+    pending_.clear();
+    closeHandle();
+    openInMemory();
+    path_ = path;
+    ZV_LOG_ERROR("store: cannot save to %s (%s); settings are kept in memory only this run", path.c_str(), why);
+    for (auto& [key, value] : entries) put(key, std::move(value));
+    flush();
 }
 
 void Store::ensureOpen() {
@@ -401,9 +431,30 @@ bool Store::flush() {
     if (pending_.empty()) return true;
     ensureOpen();
     if (!db_) return false;
-    auto fail = [&](const char* what) {
-        ZV_LOG_WARN("store: flush failed (%s): %s; %zu change(s) kept for the next flush", what,
-                    sqlite3_errmsg(db_), pending_.size());
+    std::string what;
+    if (commitPending(what)) {
+        if (flushFailing_) ZV_LOG_INFO("store: flushing works again");
+        flushFailing_ = false;
+        return true;
+    }
+    if ((lastErrorCode_ & 0xff) == SQLITE_READONLY && !inMemory_) {
+        // It will never take a write: say so once and carry on in memory.
+        moveToMemory(lastError_.c_str());
+        return false;
+    }
+    // The game flushes often; one warning per run of failures is enough.
+    if (!flushFailing_)
+        ZV_LOG_WARN("store: flush failed (%s): %s; %zu change(s) kept for the next flush", what.c_str(),
+                    lastError_.c_str(), pending_.size());
+    flushFailing_ = true;
+    return false;
+}
+
+bool Store::commitPending(std::string& what) {
+    auto fail = [&](const char* step) {
+        what = step;
+        lastErrorCode_ = sqlite3_extended_errcode(db_);
+        lastError_ = sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };

@@ -6,7 +6,9 @@
 // reads see the unflushed writes. Reading a key with another type converts the
 // way Value does ("7" read as int is 7, 7 read as string is "7"); a missing key
 // reads as the default. A store file that cannot be read is moved aside as
-// "<file>.corrupt-<n>" with a warning and the store starts empty. Several
+// "<file>.corrupt-<n>" with a warning and the store starts empty; so is one whose
+// "entries" table is not a store's. A file that cannot be written (read-only) is
+// reported once and the store goes on in memory with what it held. Several
 // processes may share one file (WAL journal, busy timeout). Nothing here throws.
 
 #include <cstdint>
@@ -88,6 +90,11 @@ private:
     bool openFile(const std::string& path);
     bool prepareSchema();
     void quarantine(const std::string& path, const char* why);
+    // True unless the file opened read-only, in which case the store moved to memory.
+    bool usable();
+    void moveToMemory(const char* why);
+    // One transaction of every pending write; on failure `what` names the step.
+    bool commitPending(std::string& what);
     void ensureOpen();
     void closeHandle();
     std::optional<Value> readStored(const std::string& key);
@@ -105,6 +112,7 @@ private:
     std::vector<std::string> quarantined_;
     std::string lastError_;
     int lastErrorCode_ = 0;
+    bool flushFailing_ = false;
 };
 
 }  // namespace zv

@@ -135,26 +135,31 @@ void GameApplication::fitScreen() {
     view->setContentScaleFactor(1.0f);
 }
 
+// The defaults go into the file as one commit with the "launched before" flag
+// set last: a launch killed halfway leaves either no trace or all of them.
 void GameApplication::writeFirstLaunchDefaults() {
     if (store()->getBoolForKey(Keys::isGameLaunchFirstTime)) return;
-    setBool(Keys::isGameLaunchFirstTime, true);
-    setBool(Keys::isMusicOn, true);
-    setBool(Keys::isSoundOn, true);
-    setInt(Keys::isReviewCancle, 0);
-    setInt(Keys::Prv_Day, 0);
-    setInt(Keys::Start_Day, 0);
-    setInt(Keys::Total_spin, 0);
-    setInt(Keys::Level_Number, 1);
-    setInt(Keys::Total_Score, 0);
-    setInt(Keys::Coin_Total, 0);
-    setInt(Keys::avalableNoOfChanceToViewVideo, firstTimeAvalableNoOfChanceToViewVideo);
-    setInt(Keys::avalableNoOfChanceToViewVideoForSpin, firstTimeAvalableNoOfChanceToViewVideoForSpin);
+    zv::Store* s = store();
+    s->setBoolForKey(Keys::isMusicOn, true);
+    s->setBoolForKey(Keys::isSoundOn, true);
+    s->setIntegerForKey(Keys::isReviewCancle, 0);
+    s->setIntegerForKey(Keys::Prv_Day, 0);
+    s->setIntegerForKey(Keys::Start_Day, 0);
+    s->setIntegerForKey(Keys::Total_spin, 0);
+    s->setIntegerForKey(Keys::Level_Number, 1);
+    s->setIntegerForKey(Keys::Total_Score, 0);
+    s->setIntegerForKey(Keys::Coin_Total, 0);
+    s->setIntegerForKey(Keys::avalableNoOfChanceToViewVideo, firstTimeAvalableNoOfChanceToViewVideo);
+    s->setIntegerForKey(Keys::avalableNoOfChanceToViewVideoForSpin, firstTimeAvalableNoOfChanceToViewVideoForSpin);
     isSpinEnable = true;
-    setBool(Keys::isSpinEnable, isSpinEnable);
+    s->setBoolForKey(Keys::isSpinEnable, isSpinEnable);
     for (int level = 1; level <= kLevels; ++level) {
-        setInt(keyFor(Keys::level_complate_fmt, level), 1);
-        for (int star = 1; star <= kStarsPerLevel; ++star) setInt(keyFor(Keys::level_Star_fmt, level, star), 0);
+        s->setIntegerForKey(keyFor(Keys::level_complate_fmt, level), 1);
+        for (int star = 1; star <= kStarsPerLevel; ++star)
+            s->setIntegerForKey(keyFor(Keys::level_Star_fmt, level, star), 0);
     }
+    s->setBoolForKey(Keys::isGameLaunchFirstTime, true);
+    s->flush();
 }
 
 void GameApplication::resetDeclinedReview() {
@@ -183,35 +188,42 @@ void GameApplication::copyLevelTable() {
         zv::logAt(zv::LogLevel::Warn, "start-up: %s could not be written", kLevelTable);
 }
 
+// Like the defaults: the day's marker and the relock are one commit, marker last,
+// so a kill never leaves the marker without the relock.
 bool GameApplication::dailyCheck(const zv::LocalDate& today) {
     auto dateKey = [&](int suffix) {
         return keyFor(Keys::Last_Date_fmt, today.yearsSince1900, today.month, today.day, suffix);
     };
-    if (store()->getIntegerForKey(dateKey(0)) != 0) return false;
-    setInt(dateKey(0), 1);
-    setInt(dateKey(1), today.day);
-    setInt(dateKey(2), today.month + 1);
-    setInt(dateKey(3), today.yearsSince1900);
-    setInt(Keys::Prv_Day, 0);
-    setInt(Keys::Start_Day, 1);
-    relockItems();
+    zv::Store* s = store();
+    if (s->getIntegerForKey(dateKey(0)) != 0) return false;
+    s->setIntegerForKey(dateKey(1), today.day);
+    s->setIntegerForKey(dateKey(2), today.month + 1);
+    s->setIntegerForKey(dateKey(3), today.yearsSince1900);
+    s->setIntegerForKey(Keys::Prv_Day, 0);
+    s->setIntegerForKey(Keys::Start_Day, 1);
+    writeRelock();
+    s->setIntegerForKey(dateKey(0), 1);
+    s->flush();
     return true;
 }
 
 void GameApplication::relockItems() {
+    writeRelock();
+    store()->flush();
+}
+
+void GameApplication::writeRelock() {
     static constexpr const char* single[] = {Keys::Candy_Spray_Ad_fmt, Keys::Frute_Ad_fmt, Keys::Choco_Ad_fmt,
                                              Keys::Stick_Ad_fmt};
     for (int n = 0; n <= kLockNumbersTo; ++n) {
         bool locked = n % 2 == 0;
         for (const char* format : single) store()->setBoolForKey(keyFor(format, n), locked);
-        store()->flush();
     }
     for (int group = 1; group <= kLockGroups; ++group) {
         for (int item = 1; item <= kLockItemsPerGroup; ++item) {
             bool locked = item % 2 == 0;
             store()->setBoolForKey(keyFor(Keys::Decoration_fmt, group, item), locked);
             store()->setBoolForKey(keyFor(Keys::Flower_fmt, group, item), locked);
-            store()->flush();
         }
     }
 }

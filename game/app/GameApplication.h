@@ -55,4 +55,8 @@ public:
     static constexpr float kMusicOnVolume = sound_switches::kMusicOnVolume;
     static constexpr float kEffectsOnVolume = sound_switches::kEffectsOnVolume;
     static constexpr float kForegroundVolume = 1.0f;
+
+private:
+    // The relock's writes, left for the caller's flush.
+    static void writeRelock();
 };

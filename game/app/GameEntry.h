@@ -32,6 +32,7 @@ inline std::unique_ptr<zv::Application> createGameApplication(const zv::LaunchOp
     zv::DumpSections::add("metrics", metricsDumpSection);
     zv::DumpSections::add("globals", globalsDumpSection);
     zv::DumpSections::add("host", hostDumpSection);
+    zv::DumpSections::add("hostRecords", hostRecordsDumpSection);
     zv::setScriptOpenHandler(&openSceneFromScript);
 
     SimulatedHostConfig config;

@@ -89,6 +89,13 @@ zv::Value globalsDumpSection() {
 
 #undef ZV_ENTRY
 
+zv::Value hostRecordsDumpSection() {
+    zv::ValueMap m;
+    m["window"] = zv::Value(static_cast<int64_t>(Host::kRecordWindow));
+    m["dropped"] = zv::Value(static_cast<int64_t>(Host::droppedRecords()));
+    return m;
+}
+
 zv::Value hostDumpSection() {
     zv::ValueVector out;
     for (const HostRecord& r : Host::records()) {

@@ -9,3 +9,5 @@
 zv::Value metricsDumpSection();
 zv::Value globalsDumpSection();
 zv::Value hostDumpSection();
+// How much of the host record the host section holds: {"window": N, "dropped": M}.
+zv::Value hostRecordsDumpSection();

@@ -49,6 +49,9 @@ RecipeSceneLayer::~RecipeSceneLayer() = default;
 bool RecipeSceneLayer::init() {
     using namespace layout;
     if (!zv::Layer::init()) return false;
+    // The layer goes by its scene's name, so the dump and tests find it the same
+    // way whether the scene or its stand-in plays.
+    setName(row_.scene);
 
     if (row_.background) {
         background_ = zv::Sprite::create(row_.background);

@@ -1,3 +1,4 @@
+#include <deque>
 #include <mutex>
 
 #include "engine/director/Director.h"
@@ -8,7 +9,8 @@ namespace {
 struct HostState {
     std::mutex mutex;  // records may be written from a host thread
     std::unique_ptr<HostActivity> host;
-    std::vector<HostRecord> records;
+    std::deque<HostRecord> records;
+    unsigned long long dropped = 0;
 };
 
 HostState& state() {
@@ -33,17 +35,29 @@ HostActivity* Host::installed() { return state().host.get(); }
 void Host::record(const std::string& call, std::vector<std::string> args, std::string result) {
     HostRecord rec{now(), call, std::move(args), std::move(result)};
     std::lock_guard<std::mutex> lock(state().mutex);
-    state().records.push_back(std::move(rec));
+    // A game left running for days must not grow without end: the oldest go.
+    auto& records = state().records;
+    records.push_back(std::move(rec));
+    while (records.size() > kRecordWindow) {
+        records.pop_front();
+        ++state().dropped;
+    }
 }
 
 std::vector<HostRecord> Host::records() {
     std::lock_guard<std::mutex> lock(state().mutex);
-    return state().records;
+    return {state().records.begin(), state().records.end()};
+}
+
+unsigned long long Host::droppedRecords() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().dropped;
 }
 
 void Host::clearRecords() {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().records.clear();
+    state().dropped = 0;
 }
 
 // A void call is recorded before it reaches the host; callbacks are posted to

@@ -73,9 +73,12 @@ public:
     static bool showStartAppRewardAd();
     static bool showApplovinRewardAd();
 
-    // The record of calls and callbacks since start (or the last clearRecords).
+    // The record of calls and callbacks since start (or the last clearRecords): the
+    // most recent kRecordWindow of them; droppedRecords() counts the older ones let go.
+    static constexpr size_t kRecordWindow = 2000;
     static void record(const std::string& call, std::vector<std::string> args = {},
                        std::string result = {});
     static std::vector<HostRecord> records();
+    static unsigned long long droppedRecords();
     static void clearRecords();
 };

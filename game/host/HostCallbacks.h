@@ -3,6 +3,8 @@
 // They may be called from any thread: each one is recorded and posted to the
 // engine's main thread, where it runs at the start of the next frame. The two
 // setting getters answer at once (they only read build settings).
+// A callback that comes again while the first still waits for its frame is one:
+// for the banner (height or gone) and the volume (off or on) the latest wins.
 //
 // The JNI layer exports them under Java_<mangled activity class>_<name>; the
 // simulated host calls them directly.

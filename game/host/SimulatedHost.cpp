@@ -1,12 +1,17 @@
 #include "game/host/SimulatedHost.h"
 
 #include <filesystem>
+#include <climits>
 #include <map>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/director/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
@@ -24,6 +29,11 @@ struct Overlay {
     zv::RefPtr<zv::Node> card;
     unsigned long long cardSerial = 0;  // which showCard the card on screen belongs to
     std::map<std::string, zv::RefPtr<zv::Node>> banners;
+    // A full-screen ad takes every touch and key while it shows, as a phone's ad
+    // activity does; fingers that went down on it stay its own until they lift.
+    zv::RefPtr<zv::EventListenerTouchAllAtOnce> touchBlock;
+    zv::RefPtr<zv::EventListenerKeyboard> keyBlock;
+    std::set<int> fingersOnCard;
 };
 
 Overlay& overlay() {
@@ -76,6 +86,49 @@ void keepAttached() {
         &g_anchor, false);
 }
 
+// Before every listener of the game.
+constexpr int kBlockPriority = INT_MIN / 2;
+
+void blockInputUnderTheCard() {
+    Overlay& o = overlay();
+    if (!o.touchBlock) {
+        auto* touches = zv::EventListenerTouchAllAtOnce::create();
+        touches->onTouchesBegan = [](const std::vector<zv::Touch*>& ts, zv::Event* e) {
+            if (!overlay().card) return;
+            for (zv::Touch* t : ts) overlay().fingersOnCard.insert(t->getId());
+            e->stopPropagation();
+        };
+        auto ownsAny = [](const std::vector<zv::Touch*>& ts) {
+            for (zv::Touch* t : ts)
+                if (overlay().fingersOnCard.count(t->getId())) return true;
+            return false;
+        };
+        touches->onTouchesMoved = [ownsAny](const std::vector<zv::Touch*>& ts, zv::Event* e) {
+            if (overlay().card || ownsAny(ts)) e->stopPropagation();
+        };
+        auto lift = [ownsAny](const std::vector<zv::Touch*>& ts, zv::Event* e) {
+            // A finger that was down before the card may lift under it: the game
+            // hears that, or it would wait for that finger for ever.
+            if (!ownsAny(ts)) return;
+            for (zv::Touch* t : ts) overlay().fingersOnCard.erase(t->getId());
+            e->stopPropagation();
+        };
+        touches->onTouchesEnded = lift;
+        touches->onTouchesCancelled = lift;
+        o.touchBlock = touches;
+        auto* keys = zv::EventListenerKeyboard::create();
+        keys->onKeyPressed = [](zv::KeyCode, zv::Event* e) {
+            if (overlay().card) e->stopPropagation();
+        };
+        keys->onKeyReleased = keys->onKeyPressed;
+        o.keyBlock = keys;
+    }
+    // Registered again after a dispatcher reset (tests start clean).
+    zv::EventDispatcher* events = zv::Director::getInstance()->getEventDispatcher();
+    if (!o.touchBlock->isRegistered()) events->addEventListenerWithFixedPriority(o.touchBlock.get(), kBlockPriority);
+    if (!o.keyBlock->isRegistered()) events->addEventListenerWithFixedPriority(o.keyBlock.get(), kBlockPriority);
+}
+
 void detach(zv::RefPtr<zv::Node>& node) {
     if (node && node->getParent()) node->removeFromParentAndCleanup(true);
     node = nullptr;
@@ -111,7 +164,9 @@ void TestAdOverlay::showCard(const std::string& network, const std::string& kind
     panel->setName(network + " " + kind);
     panel->setPosition(visible.width * 0.15f, visible.height * 0.35f);
     card->addChild(panel);
+    card->setLeftOutOfCaptures(true);
     o.card = card;
+    blockInputUnderTheCard();
     attach(card);
     keepAttached();
     zv::logAt(zv::LogLevel::Info, "test ad: %s %s for %g s", network.c_str(), kind.c_str(),
@@ -137,6 +192,7 @@ void TestAdOverlay::showBanner(const std::string& network) {
     auto* bar = zv::LayerColor::create(zv::Color4B(40, 160, 220, 255), ViewResolutionSize.width,
                                        pixelsToDesign(bannerHeightPixels()));
     bar->setName(std::string(kBannerName) + " " + network);
+    bar->setLeftOutOfCaptures(true);
     o.banners[network] = bar;
     attach(bar);
     placeBar(bar);
@@ -159,6 +215,7 @@ void TestAdOverlay::reset() {
     detach(o.card);
     for (auto& [name, bar] : o.banners) detach(bar);
     o.banners.clear();
+    o.fingersOnCard.clear();
     scheduler()->unscheduleAllForTarget(&g_anchor);
     scheduler()->unscheduleUpdate(&g_anchor);
 }
@@ -177,6 +234,7 @@ void SimulatedHost::showExitPop() {
 void SimulatedHost::showLoadingBar() {
     auto* bar = zv::LayerColor::create(zv::Color4B(0, 0, 0, 120));
     bar->setName("HostLoadingBar");
+    bar->setLeftOutOfCaptures(true);
     if (auto* scene = zv::Director::getInstance()->getRunningScene()) {
         scene->addChild(bar, TestAdOverlay::kZ + 1);
         zv::RefPtr<zv::Node> keep(bar);

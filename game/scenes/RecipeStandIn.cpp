@@ -12,10 +12,7 @@ zv::Scene* RecipeStandIn::createScene(std::string_view name) {
     return row ? createScene(*row) : nullptr;
 }
 
-bool RecipeStandIn::buildScene() {
-    setName(frameRow().scene);
-    return true;
-}
+bool RecipeStandIn::buildScene() { return true; }
 
 void RecipeStandIn::startScene() {
     if (nextButton()) nextButton()->setVisible(true);

@@ -4,6 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "game/scenes/RecipeStandIn.h"
+#include "game/scenes/finishing/Coco_Layer.h"
+#include "game/scenes/finishing/Decoration.h"
 #include "game/scenes/finishing/Drow_View.h"
 #include "game/scenes/finishing/Eating_View.h"
 #include "game/scenes/fruit/Candy_View_1.h"
@@ -32,9 +34,9 @@ constexpr RecipeSceneEntry kRecipeScenes[] = {
     {{"Candy_View_2",   "Play_Bg.png",   Last,  true,  true,  true,  true,  0.f,  N::always("Candy_View_2_1")}, 2, &Candy_View_2::createScene},
     {{"Candy_View_2_1", "Play_Bg.png",   Last,  true,  false, true,  true,  0.f,  N::always("Coco_Layer")},     0, &Candy_View_2_1::createScene},
     {{"Candy_View_4",   "Play_Bg_1.png", Last,  true,  true,  true,  true,  0.f,  N::always("Eating_View")},    4, &Candy_View_4::createScene},
-    {{"Coco_Layer",     "Play_Bg.png",   Last,  false, false, true,  true,  2.2f, kAfterChocolate},             0, nullptr},
+    {{"Coco_Layer",     "Play_Bg.png",   Last,  false, false, true,  true,  2.2f, kAfterChocolate},             0, &Coco_Layer::createScene},
     {{"Drow_View",      nullptr,         Last,  false, true,  true,  true,  0.f,  N::always("Decoration")},     0, &Drow_View::createScene},
-    {{"Decoration",     "Play_Bg.png",   Last,  false, true,  true,  true,  2.2f, N::always("Eating_View")},    0, nullptr},
+    {{"Decoration",     "Play_Bg.png",   Last,  false, true,  true,  true,  2.2f, N::always("Eating_View")},    0, &Decoration::createScene},
     {{"Eating_View",    "Play_Bg.png",   Last,  false, true,  false, false, 0.f,  N{}},                         0, &Eating_View::createScene},
 };
 // clang-format on

@@ -52,6 +52,9 @@ void Host::shutdownEngine() {
 }
 
 void Host::stepFrame() {
+    // The frame being played is counted first: what it records (a sound, a file,
+    // a message) carries its time, the director's, not the one before.
+    ++frames_;
     Director* director = Director::getInstance();
     if (drawOnlyWhenNeeded_ && renderer_) {
         director->setRenderer(nullptr);
@@ -64,7 +67,6 @@ void Host::stepFrame() {
     } else {
         director->mainLoop(static_cast<float>(kFrameSeconds));
     }
-    ++frames_;
     presentFrame();
 }
 

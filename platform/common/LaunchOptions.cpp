@@ -162,8 +162,10 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string>& args) {
             if (!noValue()) return fail("--showcase takes no value");
             o.showcase = true;
         } else if (arg == "--help" || arg == "-h") {
+            if (!noValue()) return fail("--help takes no value");
             o.help = true;
         } else if (arg == "--version") {
+            if (!noValue()) return fail("--version takes no value");
             o.version = true;
         } else if (arg == "--device") {
             if (!needValue(v)) return fail("--device needs a size WxH, e.g. 640x1136");

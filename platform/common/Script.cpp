@@ -75,6 +75,34 @@ ScriptOpenHandler& openHandler() {
     return handler;
 }
 
+// A piece of a line as a message shows it: control bytes written as \xNN and a
+// long one cut, so a bad line of any size gives one short, printable message.
+std::string shown(const std::string& text) {
+    constexpr size_t kShown = 120;
+    std::string out;
+    size_t i = 0;
+    for (; i < text.size() && out.size() < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+bool hasControlByte(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7f;
+    });
+}
+
 bool endsWithPng(const std::string& path) {
     return path.size() > 4 && lower(path.substr(path.size() - 4)) == ".png";
 }
@@ -121,7 +149,7 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
     c.text = text;
     auto fail = [&](const std::string& why) {
         result.status = ScriptParse::Status::Error;
-        result.error = "script line " + std::to_string(lineNumber) + ": " + why + ": \"" + text + "\"";
+        result.error = "script line " + std::to_string(lineNumber) + ": " + why + ": \"" + shown(text) + "\"";
         return result;
     };
     auto numbers = [&](size_t count, std::initializer_list<double*> outs) -> bool {
@@ -133,6 +161,8 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
         return true;
     };
 
+    // A NUL would cut a path or a key short where the system reads it.
+    if (text.find('\0') != std::string::npos) return fail("a line holds no NUL byte");
     const std::string& name = words[0];
     if (name == "wait") {
         c.kind = ScriptCommand::Kind::Wait;
@@ -159,14 +189,16 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
         if (c.seconds < 0) return fail("drag needs a duration of 0 or more seconds");
         if (c.seconds > kMaxScriptSeconds) return fail("drag takes at most a day (86400 seconds)");
     } else if (name == "back" || name == "background" || name == "foreground" || name == "quit") {
-        if (words.size() != 1) return fail("\"" + name + "\" takes no arguments");
+        if (words.size() != 1) return fail("\"" + shown(name) + "\" takes no arguments");
         c.kind = name == "back"         ? ScriptCommand::Kind::Back
                  : name == "background" ? ScriptCommand::Kind::Background
                  : name == "foreground" ? ScriptCommand::Kind::Foreground
                                         : ScriptCommand::Kind::Quit;
     } else if (name == "store") {
         c.kind = ScriptCommand::Kind::Store;
-        if (words.size() < 4) return fail("expected \"store KEY TYPE VALUE\"");
+        // A string may be empty: "store KEY string" stores "".
+        if (words.size() < 4 && !(words.size() == 3 && words[2] == "string"))
+            return fail("expected \"store KEY TYPE VALUE\"");
         c.key = words[1];
         std::string type = words[2];
         if (type == "bool") {
@@ -195,18 +227,20 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
         // The path is the rest of the line, so folders with spaces work.
         c.path = restAfterWords(body, 1);
         if (c.path.empty()) return fail("expected \"shot FILE.png\"");
+        if (hasControlByte(c.path)) return fail("a file name holds no control characters");
         if (!endsWithPng(c.path)) return fail("a shot is saved as a .png file");
     } else if (name == "dump") {
         c.kind = ScriptCommand::Kind::Dump;
         c.path = restAfterWords(body, 1);
         if (c.path.empty()) return fail("expected \"dump FILE.json\" or \"dump -\"");
+        if (hasControlByte(c.path)) return fail("a file name holds no control characters");
     } else if (name == "open") {
         c.kind = ScriptCommand::Kind::Open;
         if (words.size() < 2) return fail("expected \"open SCENE [NAME=VALUE ...]\"");
         c.key = words[1];
         for (size_t i = 2; i < words.size(); ++i) {
             const size_t eq = words[i].find('=');
-            if (eq == std::string::npos || eq == 0) return fail("\"" + words[i] + "\" is not NAME=VALUE");
+            if (eq == std::string::npos || eq == 0) return fail("\"" + shown(words[i]) + "\" is not NAME=VALUE");
             c.assignments.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
         }
         const ScriptOpenHandler& open = scriptOpenHandler();
@@ -214,7 +248,7 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
         if (!open) return fail("this program opens no recipe scenes");
         if (!open(c.key, c.assignments, false, why)) return fail(why);
     } else {
-        return fail("unknown command \"" + name + "\"");
+        return fail("unknown command \"" + shown(name) + "\"");
     }
     result.status = ScriptParse::Status::Command;
     return result;

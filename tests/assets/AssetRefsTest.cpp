@@ -23,13 +23,6 @@ const fs::path kSources = fs::path(ZV_SOURCE_DIR) / "game";
 
 // Files the game writes into its writable folder itself; they are not assets.
 const std::set<std::string> kWrittenByGame = {"StikerToSave_2.png", "Eting_ToSave_2.png", "Saved_Image.png"};
-// Pictures the kitchen names that the chocolate scene draws; until its art is
-// merged they show as the placeholder. Drop a name once it is built.
-const std::set<std::string> kDrawnByAnotherScene = {"Chock_Part_1.png", "Choko_Spoon.png", "Spoon_up.png",
-                                                    // the layered mold's candy pieces (the decoration scene's stickers)
-                                                    "Decoration_Use_item_1_%d.png",
-                                                    // the coats of the painting scene's brush
-                                                    "Choko_Cream_%d.png"};
 
 struct Family {
     std::string format;
@@ -163,7 +156,6 @@ TEST(AssetReferences, EveryPictureNamedInTheGameIsBuilt) {
     Manifest m = loadManifest();
     for (auto& lit : literalsInGame({".png"})) {
         if (kWrittenByGame.count(lit.text)) continue;
-        if (kDrawnByAnotherScene.count(lit.text) && !m.pictures.count(lit.text) && !familyKnown(m, lit.text)) continue;
         if (lit.text.find('%') == std::string::npos) {
             EXPECT_TRUE(m.pictures.count(lit.text)) << lit.where << ": \"" << lit.text << "\" is not in the manifest";
             EXPECT_TRUE(fs::exists(kAssets / lit.text)) << lit.where << ": \"" << lit.text << "\" is not built";

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -247,4 +248,66 @@ TEST_F(Scheduling, StoppedAnimationFreezesTime) {
     director()->startAnimation();
     advance(0.5f);
     EXPECT_EQ(calls, 1);
+}
+
+// A timer's callback may hold the last reference to a node that has timers of its
+// own: deleting the finished timer deletes the node, whose destructor unschedules
+// in the middle of the sweep. Each timer must still be deleted exactly once.
+TEST_F(Scheduling, CallbackHoldingTheLastReferenceToANodeWithTimers) {
+    enum class Ends { Finishes, UnscheduledOutsideAFrame, UnscheduledInsideItsCall, AllForTarget };
+    for (Ends ends : {Ends::Finishes, Ends::UnscheduledOutsideAFrame, Ends::UnscheduledInsideItsCall,
+                      Ends::AllForTarget}) {
+        SCOPED_TRACE(static_cast<int>(ends));
+        Node* bar = Node::create();
+        layer->addChild(bar);
+        int barCalls = 0;
+        bar->schedule([&](float) { ++barCalls; }, 0.f, "tick");
+        bar->scheduleOnce([&](float) { ++barCalls; }, 5.f, "later");
+        RefPtr<Node> last(bar);
+        bar->removeFromParentAndCleanup(false);  // only the callback below keeps it now
+        bar = nullptr;
+        int fired = 0;
+        layer->scheduleOnce([held = last, &fired, ends, this](float) {
+            ++fired;
+            if (ends == Ends::UnscheduledInsideItsCall) layer->unschedule("hide_loading");
+        }, ends == Ends::Finishes || ends == Ends::UnscheduledInsideItsCall ? 0.2f : 10.f,
+            "hide_loading");
+        last.reset();
+        advance(0.5f);
+        if (ends == Ends::UnscheduledOutsideAFrame) layer->unschedule("hide_loading");
+        if (ends == Ends::AllForTarget) director()->getScheduler()->unscheduleAllForTarget(layer);
+        advance(0.5f);
+        EXPECT_EQ(fired, ends == Ends::Finishes || ends == Ends::UnscheduledInsideItsCall ? 1 : 0);
+        EXPECT_FALSE(layer->isScheduled("hide_loading"));
+        EXPECT_EQ(director()->getScheduler()->getTimerCount(), 0u);
+    }
+}
+
+// The same with a plain target, and the scheduler itself going away last.
+TEST(SchedulerAlone, DestructorThatUnschedulesDuringTheSweepOrTeardown) {
+    struct Owner {
+        Owner(Scheduler& sch, int* d) : s(sch), deaths(d) {}
+        Scheduler& s;
+        int* deaths;
+        ~Owner() {
+            s.unscheduleAllForTarget(this);
+            ++*deaths;
+        }
+    };
+    int deaths = 0;
+    {
+        Scheduler s;
+        for (int i = 0; i < 3; ++i) {
+            auto owner = std::make_shared<Owner>(s, &deaths);
+            s.schedule([](float) {}, owner.get(), 0.f, false, "own");
+            s.scheduleUpdate([](float) {}, owner.get(), false);
+            s.scheduleOnce([owner](float) {}, &s, 0.1f, false, "hold" + std::to_string(i));
+        }
+        s.scheduleOnce([o = std::make_shared<Owner>(s, &deaths)](float) {}, &s, 99.f, false,
+                       "kept till the end");
+        for (int f = 0; f < 10; ++f) s.update(1.f / 60.f);
+        EXPECT_EQ(deaths, 3);
+        EXPECT_EQ(s.getTimerCount(), 1u);
+    }
+    EXPECT_EQ(deaths, 4);
 }

@@ -1,9 +1,16 @@
 // CommanBridge's operations, the host callbacks (posted to the main thread)
 // and the simulated host of the desktop and headless game.
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <thread>
 
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+
+#include "game/core/GameDump.h"
 #include "game/core/StoreKeys.h"
 #include "game/host/CommanBridge.h"
 #include "game/host/HostCallbacks.h"
@@ -314,6 +321,168 @@ TEST_F(SimulatedHostTest, ANewerTestAdKeepsItsOwnTime) {
     wait(2.0);
     EXPECT_EQ(done, 2);
     EXPECT_FALSE(TestAdOverlay::isCardShowing());
+}
+
+}  // namespace
+
+namespace {
+
+// What the game's own listeners hear while a test ad shows.
+struct Heard {
+    std::vector<std::string> events;
+    zv::RefPtr<zv::EventListenerTouchAllAtOnce> touches;
+    zv::RefPtr<zv::EventListenerKeyboard> keys;
+    explicit Heard(zv::Node* node) {
+        auto* t = zv::EventListenerTouchAllAtOnce::create();
+        auto note = [this](const char* phase) {
+            return [this, phase](const std::vector<zv::Touch*>& ts, zv::Event*) {
+                for (zv::Touch* touch : ts) events.push_back(phase + std::to_string(touch->getId()));
+            };
+        };
+        t->onTouchesBegan = note("down");
+        t->onTouchesMoved = note("move");
+        t->onTouchesEnded = note("up");
+        t->onTouchesCancelled = note("cancel");
+        auto* k = zv::EventListenerKeyboard::create();
+        k->onKeyPressed = [this](zv::KeyCode, zv::Event*) { events.push_back("back"); };
+        auto* events = zv::Director::getInstance()->getEventDispatcher();
+        events->addEventListenerWithSceneGraphPriority(t, node);
+        events->addEventListenerWithFixedPriority(k, -10);  // ahead of the scene, as a popup's would be
+        touches = t;
+        keys = k;
+    }
+};
+
+void finger(zv::EventTouch::EventCode code, int id) {
+    zv::RefPtr<zv::Touch> t(new zv::Touch());
+    t->release();
+    t->setTouchInfo(id, zv::Vec2(320, 568));
+    zv::EventTouch e;
+    e.setEventCode(code);
+    e.setTouches({t.get()});
+    zv::Director::getInstance()->getEventDispatcher()->dispatchEvent(&e);
+}
+
+void backKey() {
+    zv::EventKeyboard e(zv::KeyCode::KEY_BACK, true);
+    zv::Director::getInstance()->getEventDispatcher()->dispatchEvent(&e);
+}
+
+}  // namespace
+
+// A full-screen test ad is what a phone's ad is: nothing under it hears a touch
+// or the back key; a finger that went down on it stays its own after it goes;
+// a finger that was down before may still lift.
+TEST_F(SimulatedHostTest, TheTestAdCardTakesEveryTouchAndTheBackKey) {
+    using Code = zv::EventTouch::EventCode;
+    Heard heard(scene());
+    finger(Code::BEGAN, 7);  // down before the card
+    TestAdOverlay::showCard("ADMOB", "rewarded", 3.0f, nullptr);
+    frames(1);
+    finger(Code::BEGAN, 1);
+    finger(Code::MOVED, 1);
+    backKey();
+    finger(Code::ENDED, 7);
+    finger(Code::BEGAN, 2);
+    wait(3.1);
+    ASSERT_FALSE(TestAdOverlay::isCardShowing());
+    finger(Code::MOVED, 2);
+    finger(Code::ENDED, 2);
+    finger(Code::CANCELLED, 1);
+    finger(Code::BEGAN, 3);
+    backKey();
+    const std::vector<std::string> expected = {"down7", "up7", "down3", "back"};
+    EXPECT_EQ(heard.events, expected);
+}
+
+// The share picture is the game alone: the host's loading veil, the test banner
+// and a test ad are the host's views, never in a capture.
+TEST_F(SimulatedHostTest, HostViewsAreLeftOutOfCaptures) {
+    SimulatedHost sim;
+    sim.showLoadingBar();
+    TestAdOverlay::showBanner("APPLOVIN");
+    TestAdOverlay::showCard("UNITY", "video", 3.0f, nullptr);
+    frames(1);
+    for (const char* name : {"HostLoadingBar", "TestAdBanner APPLOVIN", TestAdOverlay::kCardName}) {
+        zv::Node* node = scene()->getChildByName(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_TRUE(node->isLeftOutOfCaptures()) << name;
+    }
+}
+
+namespace {
+
+// A callback that comes again before its frame is the same news; the banner and
+// the volume keep the latest word.
+TEST_F(Bridge, RepeatedCallbacksBeforeTheirFrameRunOnceWithTheLatestState) {
+    Host::clearRecords();
+    for (int i = 0; i < 50; ++i) HostCallbacks::saveShareCallback();
+    HostCallbacks::volumeOff();
+    HostCallbacks::volumeOn();
+    HostCallbacks::volumeOff();
+    HostCallbacks::resetviewscale(80.f);
+    HostCallbacks::resetviewscale(120.f);
+    EXPECT_LE(zv::Director::getInstance()->getScheduler()->getMainThreadQueueSize(), 3u);
+    frames(1);
+    std::vector<std::string> calls;
+    for (const HostRecord& r : Host::records()) calls.push_back(r.call + (r.args.empty() ? "" : " " + r.args[0]));
+    const std::vector<std::string> expected = {"saveShareCallback", "volumeOff", "resetviewscale 120"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_FLOAT_EQ(zv::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.f);
+    // The next ones are heard again, and a queue thrown away unrun frees them too.
+    HostCallbacks::resetviewscale1();
+    zv::Director::getInstance()->getScheduler()->unscheduleAll();
+    HostCallbacks::resetviewscale1();
+    frames(1);
+    EXPECT_EQ(Host::records().back().call, "resetviewscale1");
+}
+
+TEST_F(Bridge, TheHostRecordKeepsARecentWindow) {
+    Host::clearRecords();
+    const size_t extra = 25;
+    for (size_t i = 0; i < Host::kRecordWindow + extra; ++i) Host::record("call" + std::to_string(i));
+    const auto records = Host::records();
+    ASSERT_EQ(records.size(), Host::kRecordWindow);
+    EXPECT_EQ(records.front().call, "call" + std::to_string(extra));
+    EXPECT_EQ(Host::droppedRecords(), extra);
+    EXPECT_EQ(hostRecordsDumpSection().asValueMap().at("dropped").asInt(), 25);
+}
+
+// Four SDK threads calling back as fast as they can while the game plays its
+// splash and menus: the queue stays a handful, the record its window, and
+// nothing races (the tsan preset runs this too).
+class BridgeWhilePlaying : public coretest::GameRun {};
+
+TEST_F(BridgeWhilePlaying, AFloodOfCallbacksFromFourThreadsStaysBounded) {
+    launch();
+    std::atomic<bool> stop{false};
+    std::atomic<long> calls{0};
+    std::vector<std::thread> sdks;
+    for (int t = 0; t < 4; ++t)
+        sdks.emplace_back([&, t] {
+            for (int i = 0; !stop; ++i) {
+                switch ((i + t) % 6) {
+                    case 0: HostCallbacks::volumeOn(); break;
+                    case 1: HostCallbacks::volumeOff(); break;
+                    case 2: HostCallbacks::resetviewscale(float(50 + i % 100)); break;
+                    case 3: HostCallbacks::resetviewscale1(); break;
+                    case 4: HostCallbacks::saveShareCallback(); break;
+                    default: HostCallbacks::failedToLoadBanner(); break;
+                }
+                ++calls;
+            }
+        });
+    size_t largest = 0;
+    // Frames go on while the threads call, however the machine schedules them.
+    for (int f = 0; f < 900 || calls < 200000; ++f) {
+        largest = std::max(largest, zv::Director::getInstance()->getScheduler()->getMainThreadQueueSize());
+        wait(1.0 / 60.0);
+    }
+    stop = true;
+    for (auto& th : sdks) th.join();
+    wait(0.1);
+    EXPECT_LE(largest, 12u) << "one waiting call per kind, a few more at a frame's edge";
+    EXPECT_LE(Host::records().size(), Host::kRecordWindow);
 }
 
 }  // namespace

@@ -143,6 +143,12 @@ TEST(BinaryScript, ABadScriptLineExitsWithStatusTwoNamingTheLine) {
     RunResult missing = run(showcaseArgs(dir / "data3", {"--script", dir / "no-such-script.txt"}));
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("no-such-script.txt"), std::string::npos) << missing.err;
+
+    // A folder is no script, not an empty one.
+    std::filesystem::create_directories(dir / "scripts");
+    RunResult folder = run(showcaseArgs(dir / "data4", {"--script", dir / "scripts"}));
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
 }
 
 TEST(BinaryScript, SameSeedDateAndScriptGiveIdenticalDumpsAndPictures) {
@@ -227,4 +233,35 @@ TEST(BinaryScript, HelpAndVersionPrintAndExitZero) {
     RunResult version = run({gameBinary(), "--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("zuvirazov ", 0), 0u) << version.out;
+}
+
+// The share button of the settings panel, as a player reaches it in a recipe
+// scene: the picture lands in the shared folder and the game plays on (a timer
+// of the host's loading veil once freed the veil twice, a second after).
+TEST(BinaryScript, SharingFromTheSettingsPanelWorksAndTheGamePlaysOn) {
+    TempDir dir("share");
+    Child game;
+    ASSERT_TRUE(game.start(gameArgs(dir / "data", {"--script", "-"})));
+    std::string line;
+    auto look = [&]() {
+        EXPECT_TRUE(game.write("dump -\n"));
+        EXPECT_TRUE(game.readLine(line, 30000)) << game.errSoFar();
+        return json::parse(line);
+    };
+    ASSERT_TRUE(game.write("wait 3\nopen Candy_View_1 Which_Level=1\nwait 3\n"));
+    json state = look();
+    const json* settings = findNode(state["nodes"], "picture", "setting_1.png");
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(game.write(tapLine(*settings) + "wait 1.5\n"));
+    state = look();
+    const json* share = findNode(state["nodes"], "picture", "setting_4.png");
+    ASSERT_NE(share, nullptr);
+    ASSERT_TRUE(game.write(tapLine(*share) + "wait 3\n"));
+    state = look();
+    bool shared = false;
+    for (const auto& f : state["files"]) shared = shared || f["name"] == "shared/Saved_Image.png";
+    EXPECT_TRUE(shared) << state["files"];
+    ASSERT_TRUE(game.write("wait 2\nquit\n"));
+    RunResult end = game.finish(30000);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
 }

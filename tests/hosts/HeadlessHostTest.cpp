@@ -314,6 +314,32 @@ TEST_F(HeadlessHostTest, RecordsOfTheRunAppearWithHostTimes) {
     EXPECT_TRUE(s["sounds"].empty());
 }
 
+// What the game does inside a frame (a timed call, an action's end) is stamped
+// with that frame's time, the time the dump gives after it: a call due at 0.5 s
+// plays its sound at 0.5 s, not one frame before.
+TEST_F(HeadlessHostTest, RecordsMadeInsideAFrameCarryThatFramesTime) {
+    RecordingApplication app;
+    start(app);
+    zv::Node* layer = zv::Director::getInstance()->getRunningScene();
+    ASSERT_NE(layer, nullptr);
+    layer->scheduleOnce([](float) { zv::AudioEngine::getInstance()->playEffect("timer.mp3"); }, 0.5f, "sound");
+    layer->runAction(zv::Sequence::create(
+        zv::DelayTime::create(1.0f), zv::CallFunc::create([] {
+            zv::AudioEngine::getInstance()->playEffect("action.mp3");
+            zv::System::showMessageBox("Done", "after a second");
+            zv::FileUtils::getInstance()->writeStringToFile("x", "made.txt");
+        })));
+    host_.wait(1.5);
+    json s = state();
+    ASSERT_EQ(s["sounds"].size(), 2u);
+    EXPECT_EQ(s["sounds"][0]["t"], 0.5);
+    EXPECT_EQ(s["sounds"][1]["t"], 1.0);
+    ASSERT_EQ(s["messages"].size(), 1u);
+    EXPECT_EQ(s["messages"][0]["t"], 1.0);
+    ASSERT_EQ(s["files"].size(), 1u);
+    EXPECT_EQ(s["files"][0]["t"], 1.0);
+}
+
 TEST_F(HeadlessHostTest, ShotsNeedDrawingAndSaveTheDeviceSizedScreen) {
     RecordingApplication app;
     start(app);

@@ -85,6 +85,8 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--script"}, "--script"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--headless=yes"}, "--headless"},
+        {{"--help=1"}, "--help"},
+        {{"--version=yes"}, "--version"},
         {{"--demo", "--script", "x.txt"}, "--demo"},
         {{"--demo=5"}, "--demo N"},
         {{"--demo=x"}, "--demo N"},

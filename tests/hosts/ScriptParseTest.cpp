@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/common/Script.h"
 
 using zv::parseScriptLine;
@@ -77,6 +79,43 @@ TEST(ScriptParse, StoreValuesKeepTheirType) {
     EXPECT_EQ(p.command.stringValue, "hello  big#world");
 }
 
+TEST(ScriptParse, AStringMayBeEmpty) {
+    for (const char* line : {"store note string", "store note string   ", "store note string # none"}) {
+        auto p = parseScriptLine(line, 1);
+        ASSERT_EQ(p.status, ScriptParse::Status::Command) << line << ": " << p.error;
+        EXPECT_EQ(p.command.storeType, ScriptCommand::StoreType::String);
+        EXPECT_EQ(p.command.stringValue, "");
+    }
+}
+
+// Bytes that would cut a name short where the system reads it, and lines of any
+// size or content: one short, printable message.
+TEST(ScriptParse, ControlBytesAndHugeLinesGiveOneShortPrintableMessage) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"dump -\0/tmp/x.json"s, "NUL"},
+        {"shot a\0.png"s, "NUL"},
+        {"store k\0ey int 1"s, "NUL"},
+        {"dump state\x01.json", "control characters"},
+        {"shot out\x1b[2J.png", "control characters"},
+        {"\x1b[31mjump\x07 1", "unknown command"},
+        {std::string(10 << 20, 'z'), "unknown command"},
+        {std::string(200, '\x1b'), "unknown command"},
+        {"tap 1 " + std::string(10 << 20, '\x02'), "expected"},
+    };
+    for (const Case& c : cases) {
+        ScriptParse p = parseScriptLine(c.line, 4);
+        ASSERT_EQ(p.status, ScriptParse::Status::Error) << c.why;
+        EXPECT_NE(p.error.find(c.why), std::string::npos) << p.error.substr(0, 300);
+        EXPECT_LT(p.error.size(), 600u) << c.why;
+        for (char ch : p.error) ASSERT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << c.why;
+    }
+}
+
 TEST(ScriptParse, BlankAndCommentLinesAreEmpty) {
     for (const char* line : {"", "   ", "\t", "# a comment", "   # indented comment", "\r"})
         EXPECT_EQ(parseScriptLine(line, 1).status, ScriptParse::Status::Empty) << '"' << line << '"';
@@ -89,7 +128,7 @@ TEST(ScriptParse, BadLinesNameTheLineAndItsText) {
         "drag 1 2 3 4",       "drag 1 2 3 4 -1", "back now",        "quit 1",      "shot",
         "shot picture.jpg",   "shot .png",      "dump",             "dump   ",    "store k",
         "store k int",        "store k int 1.5", "store k int 99999999999", "store k bool yes",
-        "store k float abc",  "store k date 1", "TAP 1 2",  "wait 1e9",  "drag 1 2 3 4 90000",
+        "store k float abc",  "store k date 1",   "store k bool", "TAP 1 2",  "wait 1e9",  "drag 1 2 3 4 90000",
         "down 1 2 10",        "move 1 2 x",     "up 1 2 -1",        "down 1 2 3 4",  "open",
     };
     for (const char* line : bad) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "MechFixture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -115,6 +117,23 @@ TEST_F(DragTest, ADraggableWithoutATargetIsOnlyDragged) {
     EXPECT_EQ(layer->Drag_Type, 9);
     EXPECT_TRUE(drag.end());
     EXPECT_EQ(brush->getPosition(), zv::Vec2(500, 300));
+}
+
+TEST_F(DragTest, AScreensOwnDropTestReplacesTheTestAtTheTarget) {
+    // Held 200 above the finger's point: a drop when that point is within 20 of (300, 300).
+    zv::Sprite* treat = zv::Sprite::create("Candy_Botal_3.png");
+    treat->setPosition(zv::Vec2(500, 800));
+    layer->addChild(treat);
+    drag.add({.type = 7, .node = treat, .rest = layout::Raw(500, 800), .target = layout::Raw(500, 800),
+              .dropTest = [](const zv::Vec2& at) { return std::abs(at.x - 300) < 20 && std::abs(at.y - 500) < 20; },
+              .onDrop = [this] { ++drops; }});
+    ASSERT_TRUE(drag.begin(7, zv::Vec2(500, 800)));
+    EXPECT_FALSE(drag.move(zv::Vec2(500, 801))) << "the test at the target is not used";
+    EXPECT_FALSE(drag.move(zv::Vec2(300, 525)));
+    EXPECT_EQ(drops, 0);
+    EXPECT_TRUE(drag.move(zv::Vec2(310, 490)));
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(layer->Drag_Type, 0);
 }
 
 TEST_F(DragTest, ABowlMadeAnewTakesTheOldOnesPlace) {

@@ -154,3 +154,20 @@ TEST_F(LayoutActions, BounceAndSquashOnTheClock) {
 }
 
 }  // namespace
+
+// The completion particle lives in the scene layer while the targets it is
+// sent to may stand on an offset game layer or board.
+TEST(LayoutGestures, PlaceAtConvertsFromTheTargetsSpace) {
+    zv::RefPtr<zv::Node> sceneLayer(zv::Node::create());
+    zv::Node* gameLayer = zv::Node::create();
+    gameLayer->setPosition(100, 50);
+    sceneLayer->addChild(gameLayer);
+    zv::Node* particle = zv::Node::create();
+    sceneLayer->addChild(particle);
+    layout::placeAt(particle, gameLayer, zv::Vec2(10, 10));
+    EXPECT_FLOAT_EQ(particle->getPositionX(), 110.f);
+    EXPECT_FLOAT_EQ(particle->getPositionY(), 60.f);
+    layout::placeAt(particle, sceneLayer.get(), zv::Vec2(3, 4));  // the same space: as given
+    EXPECT_FLOAT_EQ(particle->getPositionX(), 3.f);
+    layout::placeAt(nullptr, gameLayer, zv::Vec2(1, 1));  // nothing to place: nothing happens
+}

@@ -200,8 +200,12 @@ TEST(ScreenCapture, WritesTheNextFrameAndReportsOnce) {
     EXPECT_EQ(good.calls, 0) << "not before the next frame";
     RefPtr<Node> root = Node::create();
     root->addChild(square(kRed, 0));
+    // A node the host draws over the game is on screen but not in the picture.
+    Node* veil = square(kGrey, 1);
+    veil->setLeftOutOfCaptures(true);
+    root->addChild(veil);
     zvtest::renderToImage(*root);
-    zvtest::renderToImage(*root);
+    EXPECT_EQ(centre(zvtest::renderToImage(*root)), kGrey) << "frames after the capture show it";
     EXPECT_EQ(good.calls, 1);
     EXPECT_TRUE(good.ok);
     EXPECT_EQ(good.path, FileUtils::getInstance()->getWritablePath() + "Saved_Image.png");

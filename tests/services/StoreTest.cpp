@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,6 +215,101 @@ TEST(Store, DamagedFileIsMovedAsideAndTheStoreStartsFromDefaults) {
         EXPECT_EQ(zvtest::readFile(path + ".corrupt-2"), "junk again");
         EXPECT_EQ(zvtest::readFile(path + ".corrupt-1"), bad);
     }
+}
+
+// A sound SQLite file whose "entries" table is someone else's refuses every write:
+// it is moved aside like a damaged one, and the store works and keeps what it saves.
+TEST(Store, AnEntriesTableOfAnotherShapeIsMovedAside) {
+    const char* const schemas[] = {
+        "CREATE TABLE entries(id INTEGER PRIMARY KEY, note TEXT); INSERT INTO entries(note) VALUES('x')",
+        "CREATE TABLE entries(key TEXT, type INTEGER, value); INSERT INTO entries VALUES('isMusicOn', 1, 1)",
+        "CREATE TABLE entries(key TEXT PRIMARY KEY, kind INTEGER)",
+        "CREATE VIEW entries AS SELECT 'k' AS key, 1 AS type, 1 AS value",
+    };
+    for (const char* schema : schemas) {
+        SCOPED_TRACE(schema);
+        TempDir dir;
+        std::string path = dir.file("store.sqlite");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        zvtest::LogCapture log;
+        {
+            Store s;
+            EXPECT_TRUE(s.open(path));
+            EXPECT_FALSE(s.isInMemory());
+            ASSERT_EQ(s.getQuarantinedFiles().size(), 1u) << log.all();
+            // The moved file is the other program's, untouched but for the journal mode.
+            sqlite3* moved = nullptr;
+            ASSERT_EQ(sqlite3_open((path + ".corrupt-1").c_str(), &moved), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(moved, "SELECT * FROM entries", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(moved);
+            EXPECT_TRUE(log.contains("not a store's")) << log.all();
+            for (int i = 0; i < 50; ++i) {
+                s.setIntegerForKey("Level_Number", i);
+                EXPECT_TRUE(s.flush());
+            }
+        }
+        Store again;
+        EXPECT_TRUE(again.open(path));
+        EXPECT_EQ(again.getIntegerForKey("Level_Number"), 49);
+        EXPECT_EQ(log.lines().size(), 1u) << log.all();
+    }
+}
+
+// A store file the game may read but not write: one message, the saved values
+// still read, new ones kept in memory, and the file left as it was.
+TEST(Store, AReadOnlyFileIsReportedOnceAndTheGameGoesOnInMemory) {
+    TempDir dir;
+    std::string path = dir.file("store.sqlite");
+    {
+        Store s;
+        ASSERT_TRUE(s.open(path));
+        s.setIntegerForKey("Level_Number", 5);
+        s.setBoolForKey("isMusicOn", true);
+    }
+    const std::string before = zvtest::readFile(path);
+    // Root writes any file: the child gives that up to see the file as a player would.
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    if (getuid() == 0) {
+        ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
+    }
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(10);
+        int code = 0;
+        {
+            zvtest::LogCapture log;
+            Store s;
+            if (s.open(path)) {
+                code = 11;
+            } else if (!s.isInMemory()) {
+                code = 12;
+            } else if (s.getIntegerForKey("Level_Number") != 5 || !s.getBoolForKey("isMusicOn")) {
+                code = 13;
+            }
+            for (int i = 0; i < 200 && code == 0; ++i) {
+                s.setIntegerForKey("Total_Score", i);
+                if (!s.flush()) code = 14;
+            }
+            if (code == 0 && s.getIntegerForKey("Total_Score") != 199) code = 15;
+            s.close();
+            if (code == 0 && (log.lines().size() != 1 || !log.contains("read-only"))) {
+                fprintf(stderr, "%s", log.all().c_str());
+                code = 16;
+            }
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(zvtest::readFile(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
 }
 
 TEST(Store, AFolderWhereTheFileBelongsIsMovedAside) {

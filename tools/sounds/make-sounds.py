@@ -269,10 +269,12 @@ def s_tap_battal():
 
 
 def s_choko_click():
-    # Chocolate bar taken: a muffled woody 'tok'.
-    a = blip(320, 170, 0.12, decay=0.03)
-    b = noise_burst(0.04, "bandpass", 900, "600h", decay=0.006)
-    return mix([(a, 0, 1.0), (b, 0, 0.45)], 0.14), False
+    # A piece snapped off the chocolate bar: a crisp crack, a smaller one
+    # as it comes free, and a short woody body under them.
+    crack = noise_burst(0.03, "highpass", 2500, decay=0.004, attack=0.0005, release=0.003)
+    crack2 = noise_burst(0.02, "bandpass", 3200, "1800h", decay=0.003, attack=0.0005, release=0.003)
+    body = blip(420, 200, 0.07, decay=0.018, attack=0.0008)
+    return mix([(crack, 0, 1.0), (crack2, 0.035, 0.55), (body, 0, 0.5)], 0.12), False
 
 
 def s_color_tap():

@@ -18,7 +18,7 @@ void demoCandyView3(DemoScript& demo) {
     // in it; icons are 100 wide, 40 apart.
     auto icon = [&](int j) { return demo.game(32 + 50 + 140 * (j - 1), 925); };
     auto dragOnBoard = [&](zv::Vec2 from, zv::Vec2 to) {
-        demo.drag(demo.game(from.x, from.y), demo.game(to.x, to.y), 0.4);
+        demo.drag(demo.seenGame(from.x, from.y), demo.seenGame(to.x, to.y), 0.4);
     };
     auto freeze = [&] {
         demo.tapNext().wait(2.2).shot("fridge");
@@ -60,7 +60,7 @@ void demoCandyView3(DemoScript& demo) {
     demo.wait(1.2).shot("flowers");
     for (int k = 1; k <= Flower_Count(1); ++k) {
         const zv::Vec2 p = Flower_Pos(1, k);
-        demo.tap(demo.game(p.x, p.y)).wait(0.15);
+        demo.tap(demo.seenGame(p.x, p.y)).wait(0.15);
     }
     demo.wait(1.2).shot("flowers in");
     pour(2 * (110 + 40));  // flavour 3 (bottles are 110 wide, 40 apart) to 50 %

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "game/core/Globals.h"
+#include "game/host/SimulatedHost.h"
 #include "game/menus/Level_Screen.h"
+#include "platform/common/LaunchOptions.h"
 #include "game/scenes/SceneTable.h"
 
 DemoScript::DemoScript(const std::string& pictureDir, const zv::Size& visible) : dir_(pictureDir) {
@@ -12,6 +15,26 @@ DemoScript::DemoScript(const std::string& pictureDir, const zv::Size& visible) :
     layerY_ = visible.height > 1136.0 ? (visible.height - 1136.0) * 0.5 : 0.0;
     // The tall screen's top margin of start-up's screen fit.
     d_ = visible.height > 1136.0 + 45.0 ? 45.0 : 0.0;
+}
+
+namespace {
+
+// The squash the simulated banner gives every scene: any network that fills
+// shows a banner of the same height (Unity has none).
+double bannerSquash() {
+    bool banner = false;
+    for (const auto& [network, fill] : zv::LaunchOptions::current().ads)
+        banner = banner || (network != "unity" && fill == zv::AdFill::Fill);
+    if (!banner || !(CurscreenSize.height > 0.f)) return 1.0;
+    const double r = 1.0 - TestAdOverlay::bannerHeightPixels() / CurscreenSize.height;
+    return r < 0.5 ? 0.5 : r;
+}
+
+}  // namespace
+
+zv::Vec2 DemoScript::seen(const zv::Vec2& p) const {
+    const double top = 1136.0 * ry_;
+    return zv::Vec2(p.x, float(top - (top - p.y) * bannerSquash()));
 }
 
 DemoScript& DemoScript::wait(double seconds) {
@@ -37,7 +60,11 @@ DemoScript& DemoScript::line(const std::string& text) {
 DemoScript& DemoScript::shot(const std::string& name) {
     char number[16];
     std::snprintf(number, sizeof number, "%02d", ++pictures_);
-    out_ << "shot " << dir_ << "/" << number << "-" << name << ".png\n";
+    // File names without spaces, so shells and tools take them as they are.
+    std::string file = name;
+    for (char& c : file)
+        if (c == ' ') c = '-';
+    out_ << "shot " << dir_ << "/" << number << "-" << file << ".png\n";
     return *this;
 }
 

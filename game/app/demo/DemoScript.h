@@ -28,6 +28,11 @@ public:
     // L(x, y) of the recipe scenes' notation, and a point of the game layer.
     zv::Vec2 L(double x, double y) const { return zv::Vec2(float(x * rx_), float(y * ry_)); }
     zv::Vec2 game(double x, double y) const { return zv::Vec2(float(layerX_ + x), float(layerY_ + y)); }
+    // Where a scene-layer point is drawn while a banner squashes the scene
+    // (about its top edge, by 1 − banner height / screen height): script taps
+    // are screen points, so small targets low on the screen are aimed here.
+    zv::Vec2 seen(const zv::Vec2& p) const;
+    zv::Vec2 seenGame(double x, double y) const { return seen(game(x, y)); }
 
     // --- script lines ------------------------------------------------------------
     DemoScript& wait(double seconds);

@@ -9,6 +9,8 @@ void demoCandyView2(DemoScript& demo);
 void demoCandyView2_1(DemoScript& demo);
 void demoCandyView4(DemoScript& demo);
 void demoCandyView3(DemoScript& demo);
+void demoCocoLayer(DemoScript& demo);
+void demoDecoration(DemoScript& demo);
 void demoDrowView(DemoScript& demo);
 void demoEatingView(DemoScript& demo);
 
@@ -26,6 +28,8 @@ constexpr SegmentEntry kSegments[] = {
     {"Candy_View_2_1", &demoCandyView2_1},
     {"Candy_View_4", &demoCandyView4},
     {"Candy_View_3", &demoCandyView3},
+    {"Coco_Layer", &demoCocoLayer},
+    {"Decoration", &demoDecoration},
     {"Drow_View", &demoDrowView},
     {"Eating_View", &demoEatingView},
 };

@@ -54,7 +54,7 @@ void BowlPour::pour(zv::Node* target, std::span<zv::Sprite* const> targetPieces,
     if (!bowl_) return;
     scene_.set_touch_off();
     zv::ParticleSystem* particle = scene_.completionParticle();
-    if (particle && target) particle->setPosition(target->getPosition());
+    if (target) layout::placeAt(particle, target->getParent(), target->getPosition());
     setDraggable(bowl_, false);
 
     zv::Sprite* bowl = bowl_;

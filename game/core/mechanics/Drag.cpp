@@ -12,6 +12,7 @@ constexpr int kSnapBackTag = 0x5A4B;
 
 // The drop test of a held draggable at `p`, in the node's parent space.
 bool dropped(const Draggable& item, const zv::Vec2& p) {
+    if (item.dropTest) return item.dropTest(p);
     if (item.dropRect.size.width <= 0)
         return item.target && layout::dropHit(p, item.target->point());
     const float sx = layout::sx(), sy = layout::sy();

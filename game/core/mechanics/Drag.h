@@ -48,6 +48,10 @@ struct Draggable {
     layout::Pos rest{};                 // snap-back point
     int restZ = -1;                     // z on snap back; -1: unchanged
     std::optional<layout::Pos> target{};  // drop test "at P"; none: dragged only (a brush)
+    // A drop test of the screen's own (the chocolate scene's held treat over
+    // the bowl), given the node's new place in its parent; it replaces the
+    // test at `target` and `dropRect`. Empty: those tests.
+    std::function<bool(const zv::Vec2& at)> dropTest{};
     int dragZ = -1;                     // z while dragged (set on every move); -1: unchanged
     bool needsOpacityFlag = true;       // only at opacity 255 (false: always draggable)
     std::function<void()> onPick{};     // at the touch that picks it up

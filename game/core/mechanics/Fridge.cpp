@@ -50,7 +50,8 @@ void Fridge::freeze(const std::vector<FreezeItem>& items, const zv::Vec2& into, 
     const FridgeConfig& c = config_;
     const float sx = layout::sx(), sy = layout::sy();
     zv::ParticleSystem* particle = scene_.completionParticle();
-    if (particle) particle->setPosition(into);
+    const zv::Node* space = !items.empty() && items.front().node ? items.front().node->getParent() : nullptr;
+    layout::placeAt(particle, space, into);
 
     for (const FreezeItem& item : items) {
         if (!item.node) continue;

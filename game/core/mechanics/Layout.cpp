@@ -52,6 +52,16 @@ zv::Vec2 parkingPoint() {
     return zv::Vec2(float(x), float(y));
 }
 
+void placeAt(zv::Node* node, const zv::Node* space, const zv::Vec2& point) {
+    if (!node) return;
+    const zv::Node* parent = node->getParent();
+    if (!space || !parent || space == parent) {
+        node->setPosition(point);
+        return;
+    }
+    node->setPosition(parent->convertToNodeSpace(space->convertToWorldSpace(point)));
+}
+
 void park(zv::Node* node) {
     if (node) node->setPosition(parkingPoint());
 }

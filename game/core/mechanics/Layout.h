@@ -98,6 +98,10 @@ bool dropHit(const zv::Vec2& touch, const zv::Vec2& p);
 zv::Vec2 parkingPoint();
 // Moves the node there.
 void park(zv::Node* node);
+// Puts `node` where `point` of `space`'s coordinates is, whatever its own
+// parent (the completion particle lives in the scene layer, targets may be on
+// a game layer or board).
+void placeAt(zv::Node* node, const zv::Node* space, const zv::Vec2& point);
 
 // The tapped sprite button: to 0.9 of `base` over `step`, back over `step`.
 zv::FiniteTimeAction* bounce(float base, float step = 0.2f);

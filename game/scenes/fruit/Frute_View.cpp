@@ -62,7 +62,7 @@ void play(const char* effect) { zv::AudioEngine::getInstance()->playEffect(effec
 }  // namespace
 
 // Named as its row, like the stand-in it replaces, so tools find it by name.
-Frute_View::Frute_View(const RecipeFrameRow& row) : RecipeSceneLayer(row) { setName(row.scene); }
+Frute_View::Frute_View(const RecipeFrameRow& row) : RecipeSceneLayer(row) {}
 Frute_View::~Frute_View() = default;
 
 zv::Vec2 Frute_View::slicePosition(int F, int j) {

@@ -1,0 +1,390 @@
+#!/usr/bin/env python3
+"""Random play from outside: drives the headless game through its script on
+standard input, as a child would play, and reports what goes wrong.
+
+Each run starts the game on a random device shape (16x16 to 8192x8192), random
+ad fill modes, maybe offline, and plays random taps (on what the dump shows and
+anywhere), drags, two fingers, back, background/foreground, waits and `open`
+of any recipe scene. It reports:
+
+  crash      the game died of a signal
+  exit       it ended with a status other than 0 after `quit`, or left early
+  sanitizer  AddressSanitizer / UBSan / LeakSanitizer / ThreadSanitizer spoke
+  hang       a `dump -` got no answer within --hang-seconds of wall time
+  stuck      nothing changed (scene, pictures shown, sounds, store) for
+             --stuck-seconds of game time while input kept coming
+
+Every finding comes with a script, cut down to the fewest lines that still give
+it (stuck states keep their whole script), saved in --out with the arguments to
+run it. Exit status: 1 when a finding of a --fail-on kind was made, else 0.
+
+  tools/monkey/monkey.py --binary build/game/zuvirazov --seed 7 --runs 20 --hours 4
+"""
+
+import argparse
+import json
+import os
+import random
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# The recipe scenes by their class names, with the levels that reach them.
+SCENES = {
+    "Candy_View_1": [1], "Frute_View": [1], "Candy_View_3": [4], "Candy_View_2": [2],
+    "Candy_View_2_1": [2], "Candy_View_4": [3], "Coco_Layer": [1, 2, 3],
+    "Drow_View": [1], "Decoration": [2, 3], "Eating_View": [1, 2, 3, 4],
+}
+# Choice globals a player would have set before a scene, with their ranges.
+CHOICES = {
+    "Candy_1_flv": (1, 12), "Candy_1_Chock_Int": (1, 10), "Candy_2_Shape": (1, 4),
+    "Candy_3_Shape": (1, 3), "Candy_3_Stick": (1, 10), "Candy_3_Candy": (1, 10),
+    "Flover_Slecet_int": (1, 10), "Candy_4_Glass": (1, 11), "Candy_4_Stick": (0, 10),
+}
+DEVICES = ["16x16", "8192x8192", "16x8192", "8192x16", "640x1136", "1080x2340", "1536x2048",
+           "750x1334", "2048x1536", "720x1280"]
+NETWORKS = ["admob", "unity", "applovin", "startapp"]
+FILLS = ["fill", "none", "fail"]
+SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|"
+                       r"WARNING: ThreadSanitizer|SUMMARY: (Address|Undefined|Thread)Sanitizer")
+
+
+class Finding:
+    def __init__(self, kind, detail, args, script):
+        self.kind, self.detail, self.args, self.script = kind, detail, args, script
+
+
+def game_args(binary, setup, data_dir):
+    args = [binary, "--headless", "--device", setup["device"], "--data-dir", data_dir,
+            "--seed", str(setup["seed"]), "--date", setup["date"], "--ads", setup["ads"]]
+    if setup["offline"]:
+        args.append("--offline")
+    return args
+
+
+class Run:
+    """One game process played through standard input."""
+
+    def __init__(self, options, setup, rng):
+        self.o, self.setup, self.rng = options, setup, rng
+        self.dir = tempfile.mkdtemp(prefix="zv-monkey-")
+        self.args = game_args(options.binary, setup, os.path.join(self.dir, "data"))
+        self.err_path = os.path.join(self.dir, "stderr.txt")
+        self.err = open(self.err_path, "wb")
+        self.proc = subprocess.Popen(self.args + ["--script", "-"], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=self.err, env=options.env)
+        self.script = []        # the lines that act (dumps left out)
+        self.game_time = 0.0
+        self.events = 0
+        self.nodes = []
+        self.calm_since = 0.0   # game time of the last change
+        self.inputs_since = 0
+        self.signature = None
+        self.buffer = b""
+        self.scenes = set()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.err.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def stderr_text(self):
+        self.err.flush()
+        with open(self.err_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def send(self, line, acts=True):
+        if acts:
+            self.script.append(line)
+        self.proc.stdin.write((line + "\n").encode())
+        self.proc.stdin.flush()
+
+    def read_line(self, timeout):
+        deadline = time.monotonic() + timeout
+        fd = self.proc.stdout.fileno()
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            ready, _, _ = select.select([fd], [], [], left)
+            if not ready:
+                continue
+            chunk = os.read(fd, 1 << 20)
+            if not chunk:
+                return b""
+            self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return line
+
+    def look(self):
+        """Dumps the state; returns a finding when the game did not answer."""
+        self.send("dump -", acts=False)
+        line = self.read_line(self.o.hang_seconds)
+        if line is None:
+            return "hang", "no answer to dump within %g s" % self.o.hang_seconds
+        if line == b"":
+            return "gone", "the game closed its output"
+        state = json.loads(line)
+        self.scenes.add(state.get("scene"))
+        self.game_time = float(state.get("time", self.game_time))
+        self.nodes = []
+        shown = []
+
+        def walk(node):
+            if node.get("shown"):
+                box = node.get("box") or [0, 0, 0, 0]
+                if box[2] > 1 and box[3] > 1:
+                    self.nodes.append(box)
+                shown.append(node.get("picture") or node.get("type"))
+            for child in node.get("children") or []:
+                walk(child)
+
+        if state.get("nodes"):
+            walk(state["nodes"])
+        signature = (state.get("scene"), tuple(sorted(shown)), len(state.get("sounds") or []),
+                     json.dumps(state.get("store"), sort_keys=True))
+        if signature != self.signature:
+            self.signature = signature
+            self.calm_since = self.game_time
+            self.inputs_since = 0
+        return None
+
+    def point(self):
+        if self.nodes and self.rng.random() < 0.7:
+            x, y, w, h = self.rng.choice(self.nodes)
+            return x + w * self.rng.uniform(0.3, 0.7), y + h * self.rng.uniform(0.3, 0.7)
+        return self.rng.uniform(-20, 660), self.rng.uniform(-20, 1160)
+
+    def act(self):
+        r = self.rng.random()
+        f = lambda v: "%.1f" % v
+        if r < 0.40:
+            x, y = self.point()
+            self.send("tap %s %s" % (f(x), f(y)))
+        elif r < 0.55:
+            (x1, y1), (x2, y2) = self.point(), self.point()
+            self.send("drag %s %s %s %s %.2f" % (f(x1), f(y1), f(x2), f(y2), self.rng.uniform(0.05, 1.5)))
+        elif r < 0.62:
+            (x1, y1), (x2, y2) = self.point(), self.point()
+            self.send("down %s %s 0" % (f(x1), f(y1)))
+            self.send("down %s %s 1" % (f(x2), f(y2)))
+            for _ in range(self.rng.randint(1, 6)):
+                self.send("move %s %s %d" % (f(x1 + self.rng.uniform(-80, 80)), f(y1 + self.rng.uniform(-80, 80)),
+                                             self.rng.randint(0, 1)))
+                self.send("wait 0.05")
+            self.send("up %s %s 1" % (f(x2), f(y2)))
+            self.send("up %s %s 0" % (f(x1), f(y1)))
+        elif r < 0.67:
+            self.send("back")
+        elif r < 0.70:
+            self.send("background")
+            self.send("wait %.1f" % self.rng.uniform(0, 5))
+            self.send("foreground")
+        elif r < 0.73:
+            scene = self.rng.choice(sorted(SCENES))
+            words = ["open", scene, "Which_Level=%d" % self.rng.choice(SCENES[scene])]
+            for name, (low, high) in sorted(CHOICES.items()):
+                if self.rng.random() < 0.5:
+                    words.append("%s=%d" % (name, self.rng.randint(low, high)))
+            self.send(" ".join(words))
+        elif r < 0.76:
+            # Long waits are how a run adds up to hours of play.
+            self.send("wait %.1f" % self.rng.uniform(60, self.o.long_wait))
+            return
+        else:
+            self.send("wait %.2f" % self.rng.uniform(0.05, 4))
+            return
+        self.inputs_since += 1
+        self.send("wait %.2f" % self.rng.uniform(0.02, 0.6))
+
+    def play(self, seconds):
+        """Plays until `seconds` of game time; returns a Finding or None."""
+        while self.game_time < seconds:
+            try:
+                for _ in range(self.rng.randint(1, 4)):
+                    self.act()
+                    self.events += 1
+                problem = self.look()
+            except (BrokenPipeError, ConnectionResetError):
+                problem = ("gone", "the game stopped reading its script")
+            if problem:
+                return self.ended(problem)
+            found = self.sanitizer_report()
+            if found:
+                return found
+            if (self.game_time - self.calm_since >= self.o.stuck_seconds and
+                    self.inputs_since >= self.o.stuck_inputs):
+                return Finding("stuck", "nothing changed for %.0f s of play and %d inputs on %s" %
+                               (self.game_time - self.calm_since, self.inputs_since, self.signature[0]),
+                               self.args, list(self.script))
+        try:
+            self.send("quit", acts=False)
+            self.proc.stdin.close()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        return self.ended(None)
+
+    def sanitizer_report(self):
+        m = SANITIZER.search(self.stderr_text())
+        if m:
+            return Finding("sanitizer", tail(self.stderr_text(), m.start()), self.args, list(self.script))
+        return None
+
+    def ended(self, problem):
+        if problem and problem[0] == "hang":
+            return Finding("hang", problem[1], self.args, list(self.script))
+        try:
+            code = self.proc.wait(timeout=self.o.hang_seconds)
+        except subprocess.TimeoutExpired:
+            return Finding("hang", "did not end after quit within %g s" % self.o.hang_seconds,
+                           self.args, list(self.script))
+        found = self.sanitizer_report()
+        if found:
+            return found
+        if code < 0:
+            return Finding("crash", "signal %d\n%s" % (-code, tail(self.stderr_text())), self.args,
+                           list(self.script))
+        if code != 0 or problem:
+            return Finding("exit", "exit status %d%s\n%s" % (code, " (%s)" % problem[1] if problem else "",
+                                                             tail(self.stderr_text())),
+                           self.args, list(self.script))
+        return None
+
+
+def tail(text, at=None, lines=30):
+    if at is not None:
+        text = text[max(0, at - 2000):at + 6000]
+    return "\n".join(text.splitlines()[-lines:] if at is None else text.splitlines()[:lines])
+
+
+def replay(options, finding, lines):
+    """Runs `lines` as a script file; returns the kind of finding it gives, or None."""
+    work = tempfile.mkdtemp(prefix="zv-monkey-replay-")
+    try:
+        script = os.path.join(work, "script.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(lines + ["wait 1", "quit"]) + "\n")
+        args = list(finding.args)
+        args[args.index("--data-dir") + 1] = os.path.join(work, "data")
+        try:
+            p = subprocess.run(args + ["--script", script], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, timeout=options.hang_seconds * 4, env=options.env)
+        except subprocess.TimeoutExpired:
+            return "hang"
+        err = p.stderr.decode("utf-8", "replace")
+        if SANITIZER.search(err):
+            return "sanitizer"
+        if p.returncode < 0:
+            return "crash"
+        if p.returncode != 0:
+            return "exit"
+        return None
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def minimise(options, finding):
+    """Delta debugging over the script's lines, within a budget of replays."""
+    lines = list(finding.script)
+    budget = [options.replays]
+
+    def still(candidate):
+        if budget[0] <= 0:
+            return False
+        budget[0] -= 1
+        return replay(options, finding, candidate) == finding.kind
+
+    if not still(lines):
+        return lines, False
+    chunks = 2
+    while len(lines) >= 2 and budget[0] > 0:
+        size = max(1, len(lines) // chunks)
+        cut = False
+        for start in range(0, len(lines), size):
+            candidate = lines[:start] + lines[start + size:]
+            if candidate and still(candidate):
+                lines, chunks, cut = candidate, max(chunks - 1, 2), True
+                break
+        if not cut:
+            if size == 1:
+                break
+            chunks = min(len(lines), chunks * 2)
+    return lines, True
+
+
+def choose_setup(rng, run):
+    device = rng.choice(DEVICES) if rng.random() < 0.7 else "%dx%d" % (rng.randint(16, 8192), rng.randint(16, 8192))
+    ads = ",".join("%s=%s" % (n, rng.choice(FILLS)) for n in NETWORKS)
+    return {"device": device, "ads": ads, "offline": rng.random() < 0.2, "seed": rng.randint(0, 1 << 30),
+            "date": "2024-%02d-%02d" % (rng.randint(1, 12), rng.randint(1, 28)), "run": run}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--binary", required=True, help="the game binary")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--runs", type=int, default=10, help="game processes, each on its own device and ads")
+    ap.add_argument("--hours", type=float, default=1.0, help="simulated hours of play in all")
+    ap.add_argument("--long-wait", type=float, default=900, help="the longest single wait, seconds")
+    ap.add_argument("--hang-seconds", type=float, default=60, help="wall seconds a dump may take")
+    ap.add_argument("--stuck-seconds", type=float, default=600, help="game seconds without any change")
+    ap.add_argument("--stuck-inputs", type=int, default=60, help="inputs sent meanwhile")
+    ap.add_argument("--replays", type=int, default=150, help="replays allowed to cut down one finding")
+    ap.add_argument("--fail-on", default="crash,exit,sanitizer,hang",
+                    help="kinds that make the exit status 1 (stuck is reported either way)")
+    ap.add_argument("--out", default="monkey-findings", help="folder for the findings and their scripts")
+    o = ap.parse_args()
+    if not os.access(o.binary, os.X_OK):
+        sys.exit("monkey: %s is not a program" % o.binary)
+    o.env = dict(os.environ)
+    # Sanitizer builds: stop at the first report, and keep reports on stderr.
+    o.env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0")
+    o.env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
+    rng = random.Random(o.seed)
+    per_run = o.hours * 3600.0 / max(1, o.runs)
+    findings, events, played, started, scenes = [], 0, 0.0, time.monotonic(), set()
+    for n in range(o.runs):
+        setup = choose_setup(rng, n)
+        run = Run(o, setup, random.Random(rng.random()))
+        try:
+            finding = run.play(per_run)
+        finally:
+            events += run.events
+            played += run.game_time
+            scenes |= run.scenes
+            run.close()
+        if finding:
+            findings.append(finding)
+            print("monkey: run %d (%s, ads %s%s): %s: %s" % (n, setup["device"], setup["ads"],
+                                                             ", offline" if setup["offline"] else "",
+                                                             finding.kind, finding.detail.splitlines()[0]))
+    print("monkey: screens reached: %s" % ", ".join(sorted(str(s) for s in scenes)))
+    failing = [f for f in findings if f.kind in o.fail_on.split(",")]
+    if findings:
+        os.makedirs(o.out, exist_ok=True)
+    for i, f in enumerate(findings):
+        lines, reproduced = (f.script, False) if f.kind == "stuck" else minimise(o, f)
+        base = os.path.join(o.out, "finding-%d-%s" % (i + 1, f.kind))
+        with open(base + ".txt", "w") as out:
+            out.write("\n".join(lines + ["wait 1", "quit"]) + "\n")
+        with open(base + ".md", "w") as out:
+            args = list(f.args)
+            args[args.index("--data-dir") + 1] = "$(mktemp -d)"
+            out.write("%s\n\nrun: %s --script %s.txt\n(%s)\n\n%s\n" % (
+                f.kind, " ".join(args), base,
+                "cut down to %d of %d lines" % (len(lines), len(f.script)) if reproduced
+                else "the whole script of the run", f.detail))
+        print("monkey: finding %d (%s): %s.txt, %d lines" % (i + 1, f.kind, base, len(lines)))
+    print("monkey: seed %d, %d runs, %d events, %.2f simulated hours, %.1f s; %d finding(s), %d failing" % (
+        o.seed, o.runs, events, played / 3600.0, time.monotonic() - started, len(findings), len(failing)))
+    sys.exit(1 if failing else 0)
+
+
+if __name__ == "__main__":
+    main()
