@@ -110,8 +110,8 @@ TEST_F(DrowViewTest, OpeningSlidesThePanelAndTabsInWithTheGateOpen) {
     EXPECT_EQ(scene->tab(1).scrollView()->getContentOffset(), zv::Vec2::ZERO);
     EXPECT_GT(scene->tab(2).scrollView()->getPositionY(), 1000.f);
     // The board mask's hole lies exactly over the board.
-    const BoardMaskNodes& mask = scene->boardMask();
-    EXPECT_LT(centreOf(mask.hole).distance(centreOf(scene->board())), 0.01f);
+    const MaskSpriteNodes& mask = scene->boardMask();
+    EXPECT_LT(centreOf(mask.shape).distance(centreOf(scene->board())), 0.01f);
     shot("settled");
 }
 

@@ -58,36 +58,23 @@ std::vector<zv::Vec2> strokeDots(const zv::Vec2& last, const zv::Vec2& now, floa
     return dots;
 }
 
-BoardMaskNodes Drow_View::Mask_Sprite(const char* shape, const char* cover, const zv::Vec2& shapePos,
-                                      const zv::Vec2& maskPos, bool inverted) {
+MaskSpriteNodes Drow_View::Mask_Sprite(const char* shape, const char* cover, const zv::Vec2& shapePos,
+                                       const zv::Vec2& maskPos, bool inverted) {
     using namespace layout;
-    BoardMaskNodes m;
-    m.cover = zv::Sprite::create(cover);
-    m.cover->setAnchorPoint(zv::Vec2(0, 0));
-    m.cover->setScale(sx() * BackgroundScale, sy() * BackgroundScale);
-    const zv::Size size(m.cover->getContentSize().width * m.cover->getScaleX(),
-                        m.cover->getContentSize().height * m.cover->getScaleY());
-
-    m.outer = zv::ClippingNode::create(m.cover);
-    m.outer->setContentSize(size);
-    m.outer->setAnchorPoint(zv::Vec2(0.5f, 0.5f));
-    m.outer->setPosition(maskPos);
-
-    zv::Node* holeStencil = zv::Node::create();
-    m.hole = zv::Sprite::create(shape);
-    m.hole->setScale(sx(), sy());
-    m.hole->setRotation(0);
+    MaskSpriteSpec spec;
+    spec.shape = shape;
+    spec.cover = cover;
+    spec.maskPos = maskPos;
+    spec.inverted = inverted;
+    // The cover lies exactly over the background, whose scale fills the screen.
+    spec.coverScale = zv::Vec2(sx() * BackgroundScale, sy() * BackgroundScale);
+    spec.z = K::kMaskZ;
+    MaskSpriteNodes m = ::Mask_Sprite(this, spec);
     // The hole keeps its distance from the cover's centre, whatever the cover's size.
-    m.hole->setPosition(zv::Vec2(size.width, size.height) * 0.5f + (shapePos - K::kHoleFrameCentre));
-    holeStencil->addChild(m.hole);
-
-    m.inner = zv::ClippingNode::create(holeStencil);
-    m.inner->setInverted(inverted);
-    m.inner->setAlphaThreshold(kMaskAlphaThreshold);
-    m.inner->addChild(m.cover);
-    m.inner->addChild(zv::Node::create());
-    m.outer->addChild(m.inner);
-    addChild(m.outer, K::kMaskZ);
+    if (m.outer && m.shape) {
+        const zv::Size size = m.outer->getContentSize();
+        m.shape->setPosition(zv::Vec2(size.width, size.height) * 0.5f + (shapePos - K::kHoleFrameCentre));
+    }
     return m;
 }
 
@@ -103,11 +90,14 @@ bool Drow_View::buildScene() {
     if (!board_ || !dot_) return false;
     dot_->setColor(trailColour(Candy_1_Chock_Int));
 
-    // The brush: the recipe-1 treat in its chosen chocolate, upright, at half size.
-    treat_ = Candy_1_Treat::build(Candy_1_Chock_Int, 255);
-    treat_.cap->setScale(0.5f);
-    treat_.cap->setPosition(K::kTreatRest);
-    addChild(treat_.cap, 10);
+    // The brush: the recipe-1 treat as the chocolate scene coated it, upright, at half size.
+    treat_ = buildCocoTreat(this, 1, K::kTreatRest);
+    if (!treat_.treat || !treat_.coat) return false;
+    treat_.treat->setRotation(0);
+    treat_.treat->setScale(0.5f);
+    reorderChild(treat_.treat, 10);
+    setCocoCoat(treat_.coat, 1, Candy_1_Chock_Int);
+    treat_.coat->setOpacity(255);
 
     const zv::Size boardSize = board_->getContentSize();
     paint_ = zv::RenderTexture::create(static_cast<int>(boardSize.width), static_cast<int>(boardSize.height));
@@ -125,7 +115,7 @@ bool Drow_View::buildScene() {
     if (!panel_ || !tabButtons_[0] || !tabButtons_[1]) return false;
 
     drag_ = mech::DragControl(Drag_Type, this);
-    drag_.add({.type = K::kBrushDrag, .node = treat_.cap, .rest = K::kTreatRest, .needsOpacityFlag = false,
+    drag_.add({.type = K::kBrushDrag, .node = treat_.treat, .rest = K::kTreatRest, .needsOpacityFlag = false,
                .onPick = [this] { Brush_Down = true; },
                .onSnapBack = [this] { putDownTreat(); }});
     brush_ = mech::RubProgress(mech::RubConfig{.sound = "Brush_Sound.mp3", .guard = mech::kBrushGuard},

@@ -19,10 +19,10 @@
 #include "game/core/mechanics/Drag.h"
 #include "game/core/mechanics/NodeTable.h"
 #include "game/core/mechanics/Progress.h"
-#include "game/scenes/finishing/Candy_1_Treat.h"
+#include "game/scenes/finishing/Coco_Layer_Treat.h"
+#include "game/scenes/finishing/Decoration_Mask.h"
 
 namespace zv {
-class ClippingNode;
 class RenderTexture;
 class Scene;
 class Sprite;
@@ -105,15 +105,6 @@ inline constexpr ItemPanelLayout kDrowViewTabRow(const char* iconFormat, int cou
                            /*contentTrim*/ 50};
 }
 
-// The nodes of the board mask: the background laid over the scene once more
-// with a hole shaped like the board.
-struct BoardMaskNodes {
-    zv::ClippingNode* outer = nullptr;
-    zv::ClippingNode* inner = nullptr;
-    zv::Sprite* cover = nullptr;
-    zv::Sprite* hole = nullptr;
-};
-
 class Drow_View : public RecipeSceneLayer {
 public:
     static zv::Scene* createScene(const RecipeFrameRow& row) { return createRecipeScene<Drow_View>(row); }
@@ -123,8 +114,8 @@ public:
     // `shapePos` of the mask (inverted: the cover hides all below z 2 but the
     // hole). The cover takes the background's scale, so it lies exactly over
     // it on every screen; the hole keeps its distance from the cover's centre.
-    BoardMaskNodes Mask_Sprite(const char* shape, const char* cover, const zv::Vec2& shapePos,
-                               const zv::Vec2& maskPos, bool inverted);
+    MaskSpriteNodes Mask_Sprite(const char* shape, const char* cover, const zv::Vec2& shapePos,
+                                const zv::Vec2& maskPos, bool inverted);
 
     // Scene state.
     int Tab_No = 1;
@@ -139,12 +130,12 @@ public:
     bool Brush_Sound_On() const { return soundGuard(); }
 
     // Nodes, for tests and tools.
-    zv::Sprite* treat() const { return treat_.cap; }
+    zv::Sprite* treat() const { return treat_.treat; }
     zv::Sprite* coat() const { return treat_.coat; }
     zv::Sprite* board() const { return board_; }
     zv::RenderTexture* paintLayer() const { return paint_; }
     zv::Sprite* paintDot() const { return dot_; }
-    const BoardMaskNodes& boardMask() const { return mask_; }
+    const MaskSpriteNodes& boardMask() const { return mask_; }
     zv::Sprite* frame() const { return frame_; }
     zv::Sprite* panel() const { return panel_; }
     zv::Sprite* tabButton(int t) const { return validTab(t) ? tabButtons_[size_t(t - 1)] : nullptr; }
@@ -177,11 +168,11 @@ private:
     int Drag_Type = 0;
     mech::DragControl drag_;
     mech::RubProgress brush_;
-    Candy_1_Treat treat_;
+    CocoTreat treat_;
     zv::Sprite* board_ = nullptr;
     zv::RenderTexture* paint_ = nullptr;
     zv::Sprite* dot_ = nullptr;
-    BoardMaskNodes mask_;
+    MaskSpriteNodes mask_;
     zv::Sprite* frame_ = nullptr;
     zv::Sprite* panel_ = nullptr;
     std::array<zv::Sprite*, Drow_View_Layout::kTabs> tabButtons_{};

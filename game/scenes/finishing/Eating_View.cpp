@@ -16,19 +16,13 @@
 #include "engine/services/TextureCache.h"
 #include "game/core/Globals.h"
 #include "game/core/mechanics/Pictures.h"
-#include "game/scenes/finishing/Candy_1_Treat.h"
+#include "game/scenes/finishing/Coco_Layer_Treat.h"
+#include "game/scenes/finishing/Decoration.h"
 
 namespace {
 
 using K = Eating_View_Layout;
 using T = Eating_View_Timing;
-
-// A choice global used as a row number; a value out of range is reported and row 1 used.
-int rowOf(const char* global, int value, int rows) {
-    if (value >= 1 && value <= rows) return value - 1;
-    ZV_LOG_WARN("Eating_View: %s is %d, not 1 to %d; using 1", global, value, rows);
-    return 0;
-}
 
 // A uniform number in [0, 1) from one call of the game's rand() (0 .. 2^31 − 1).
 float unitRandom() { return static_cast<float>(static_cast<double>(zv::rand()) / 2147483648.0); }
@@ -36,41 +30,24 @@ float unitRandom() { return static_cast<float>(static_cast<double>(zv::rand()) /
 }  // namespace
 
 zv::Sprite* Eating_View::makeStick() const {
-    using namespace layout;
-    const bool longScreen = LongdeviceScaleYDiff > 1.f;
     zv::Sprite* s = nullptr;
-    int z = 2;
-    switch (Which_Level) {
-        case 1:
-            s = zv::Sprite::create("Candy_cap_up.png");
-            s->setPosition(L(K::kCapX, K::kCapY) + zv::Vec2(0, d() / 2));
-            z = 3;
-            break;
-        case 2: {
-            const StickPlace& p = (longScreen ? kStick2Long : kStick2Normal)[rowOf("Candy_2_Shape", Candy_2_Shape, 4)];
-            s = zv::Sprite::create(mech::picture("Stick_%d.png", Candy_2_Shape));
-            s->setPosition(L(p.x, p.y) + zv::Vec2(0, d() / 2));
-            break;
-        }
-        case 3: {
-            const StickPlace* table = longScreen ? kStick4Long : (isPad ? kStick4Pad : kStick4Normal);
-            const StickPlace& p = table[rowOf("Candy_3_Shape", Candy_3_Shape, 3)];
-            s = zv::Sprite::create(mech::picture("Level_3_Stick_%d.png", Candy_3_Stick));
-            s->setPosition(L(p.x, p.y) + zv::Vec2(0, d()));
-            s->setRotation(K::kStickTurned);
-            break;
-        }
-        case 4:
-            s = zv::Sprite::create(mech::picture("Level_3_Stick_%d.png", Candy_4_Stick));
-            s->setPosition(K::kGlassStick);
-            s->setRotation(K::kStickTurned);
-            break;
-        default:
-            ZV_LOG_WARN("Eating_View: Which_Level is %d, not 1 to 4; the treat has no stick", Which_Level);
-            return nullptr;
+    if (Which_Level == 4) {
+        s = zv::Sprite::create(mech::picture("Level_3_Stick_%d.png", Candy_4_Stick));
+        s->setPosition(K::kGlassStick);
+        s->setRotation(K::kStickTurned);
+        s->setLocalZOrder(K::kStickZ);
+    } else if (Which_Level >= 1 && Which_Level <= 3) {
+        // Recipes 1, 2 and 4: where the decoration scene stood it.
+        const DecorationPlacement p = decorationPlacement();
+        s = zv::Sprite::create(p.holder);
+        s->setPosition(p.holderPos);
+        s->setRotation(p.holderRotation);
+        s->setLocalZOrder(p.holderZ);
+    } else {
+        ZV_LOG_WARN("Eating_View: Which_Level is %d, not 1 to 4; the treat has no stick", Which_Level);
+        return nullptr;
     }
-    s->setScale(baseScale());
-    s->setLocalZOrder(z);
+    s->setScale(layout::baseScale());
     return s;
 }
 
@@ -100,12 +77,15 @@ zv::Sprite* Eating_View::redrawTreat() {
     const zv::Size size = ViewResolutionSize;
     zv::RefPtr<zv::RenderTexture> target(zv::RenderTexture::create(int(size.width), int(size.height)));
     if (!target) return nullptr;
-    const Candy_1_Treat treat = Candy_1_Treat::build(Candy_1_Chock_Int, 255);
-    zv::RefPtr<zv::Sprite> held(treat.cap);
-    treat.cap->setPosition(stick_->getPosition());
-    treat.cap->setScale(stick_->getScaleX(), stick_->getScaleY());
+    zv::RefPtr<zv::Node> holder(zv::Node::create());
+    const CocoTreat treat = buildCocoTreat(holder.get(), 1, layout::Raw(stick_->getPositionX(), stick_->getPositionY()));
+    if (!treat.treat || !treat.coat) return nullptr;
+    treat.treat->setRotation(0);
+    treat.treat->setScale(stick_->getScaleX(), stick_->getScaleY());
+    setCocoCoat(treat.coat, 1, Candy_1_Chock_Int);
+    treat.coat->setOpacity(255);
     target->beginWithClear(0, 0, 0, 0);
-    target->drawNode(treat.cap);
+    target->drawNode(treat.treat);
     target->end();
     zv::Image image;
     if (!target->newImage(image)) return nullptr;

@@ -35,10 +35,11 @@ struct Eating_View_Layout {
     static constexpr layout::Pos kBannerLow = layout::L(320, 835);
     static constexpr layout::Pos kParticle = layout::L(308, 316);
 
-    // Stick or cap, by Which_Level.
-    static constexpr float kCapX = 320, kCapY = 505;                 // L(320, 505) + d/2, recipe 1
-    static constexpr layout::Pos kGlassStick = layout::L(314, 453).minusD();  // Which_Level 4
+    // The glass's stick of recipe 3 (Which_Level 4); the other recipes stand
+    // their treat on the stick or cap as the decoration scene does.
+    static constexpr layout::Pos kGlassStick = layout::L(314, 453).minusD();
     static constexpr float kStickTurned = 180;
+    static constexpr int kStickZ = 2;
 
     // More than this many bites open the settings panel.
     static constexpr int kBitesBeforePanel = 30;
@@ -51,19 +52,6 @@ struct Eating_View_Timing {
     static constexpr float kBannerWait = 0.5f, kBannerDrop = 1.0f;   // lands at 1.5 s: Can_Eat
     static constexpr float kBannerLeaveWait = 0.5f, kBannerLeave = 0.5f;
 };
-
-// Places of the recipe-2 stick (by Candy_2_Shape) and the recipe-4 stick (by
-// Candy_3_Shape), as L(x, y) pairs; the decoration scene stands them the same.
-struct StickPlace {
-    float x, y;
-};
-// Every y + d/2.
-inline constexpr StickPlace kStick2Normal[4] = {{318.5f, 447}, {312, 450}, {311.5f, 446}, {314, 435}};
-inline constexpr StickPlace kStick2Long[4] = {{318.5f, 449}, {311, 452}, {312, 450}, {314, 438}};
-// Every y +d.
-inline constexpr StickPlace kStick4Normal[3] = {{317, 400}, {317, 410}, {317, 417}};
-inline constexpr StickPlace kStick4Pad[3] = {{317, 400}, {317, 410}, {324, 406}};
-inline constexpr StickPlace kStick4Long[3] = {{317, 400}, {317, 407}, {317, 413}};
 
 // Nodes made with the scene after the frame's (the stick and the bite mask are
 // made by the scene before them).
