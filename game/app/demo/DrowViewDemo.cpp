@@ -25,9 +25,9 @@ void demoDrowView(DemoScript& demo) {
     demo.line("up " + at(-150, -110)).wait(0.3);
 
     // The panel's rows stand 20 in from the left of the 600-wide panel at
-    // L(312, 925); icon j is centred 50·rx + 140·(j − 1) along the row.
+    // L(312, 925); icon j is centred 50 + 140·(j − 1) along the row.
     auto icon = [&](int j) {
-        return zv::Vec2(float(312.0 * demo.rx() - 280.0 + 50.0 * demo.rx() + 140.0 * (j - 1)),
+        return zv::Vec2(float(312.0 * demo.rx() - 280.0 + 50.0 + 140.0 * (j - 1)),
                         float(925.0 * demo.ry()));
     };
     demo.tap(icon(3)).wait(0.8).shot("Drow-new-board");

@@ -98,11 +98,11 @@ inline constexpr mech::NodeRow kDrowViewTopNodes[] = {
      .scale = mech::base()},
 };
 
-// A tab's row in the panel: icons at (x, 50), 40 apart, from x 50.
+// A tab's row in the panel: icons at (x, 50), 40 apart, from a plain x 50.
 inline constexpr ItemPanelLayout kDrowViewTabRow(const char* iconFormat, int count) {
     return ItemPanelLayout{nullptr, nullptr, zv::Vec2(30, 1500), /*fullWidthView*/ false, /*viewHeight*/ 0,
                            iconFormat, count, /*firstX*/ 50, /*gap*/ 40, /*itemY*/ 50, /*itemScale*/ 1,
-                           /*contentTrim*/ 50};
+                           /*contentTrim*/ 50, /*firstXTimesRx*/ false};
 }
 
 class Drow_View : public RecipeSceneLayer {
