@@ -95,6 +95,8 @@ private:
     Director();
     ~Director() = delete;  // lives for the whole process
     void setNextScene();
+    void dropPendingScene(const Scene* replacement);
+    bool isInStack(const Scene* scene) const;
     void applyArrivalScale(Scene* leaving, Scene* arriving);
 
     Scheduler* scheduler_;

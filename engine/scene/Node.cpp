@@ -34,8 +34,9 @@ Node* Node::create() {
 bool Node::init() { return true; }
 
 Node::~Node() {
-    // The scheduler and dispatcher hold no reference to us: drop what they know.
+    // The scheduler, dispatcher and action manager hold no reference to us: drop what they know.
     Director* d = Director::getInstance();
+    d->getActionManager()->forgetTarget(this);
     d->getScheduler()->unscheduleAllForTarget(this);
     d->getEventDispatcher()->removeEventListenersForTarget(this);
     // Forget our pauses: a later node at this address must not start paused.
