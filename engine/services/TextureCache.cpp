@@ -8,7 +8,27 @@
 #include "engine/render/AssetAccess.h"
 #include "engine/services/Image.h"
 
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#include <stb_rect_pack.h>
+
 namespace zv {
+
+struct TextureCache::Page {
+    RefPtr<Texture2D> texture;
+    stbrp_context packer{};  // points into nodes: a page never moves
+    std::vector<stbrp_node> nodes;
+};
+
+bool TextureCache::place(Page& page, int w, int h, int& x, int& y) {
+    stbrp_rect r{};
+    r.w = w;
+    r.h = h;
+    if (!stbrp_pack_rects(&page.packer, &r, 1) || !r.was_packed) return false;
+    x = r.x;
+    y = r.y;
+    return true;
+}
 
 namespace {
 // Transparent border around each atlased picture, filled with copies of its
@@ -80,39 +100,21 @@ Texture2D* TextureCache::pack(const std::vector<uint8_t>& src, int w, int h, con
         return t;
     }
     const int pw = w + 2 * kPad, ph = h + 2 * kPad;
-    Page* page = nullptr;
-    Shelf* shelf = nullptr;
-    // Best shelf: the lowest one the picture fits into without wasting much height.
-    for (auto& pg : pages_) {
-        for (auto& s : pg.shelves) {
-            if (s.height >= ph && s.height <= ph + ph / 2 + 8 && s.x + pw <= kPageSize &&
-                (!shelf || s.height < shelf->height)) {
-                page = &pg;
-                shelf = &s;
-            }
-        }
+    // Only the newest page takes new pictures: the pictures of one scene arrive
+    // together, so they share as few pages as the sizes allow.
+    Page* page = pages_.empty() ? nullptr : pages_.back().get();
+    int ox = 0, oy = 0;
+    if (!page || !place(*page, pw, ph, ox, oy)) {
+        auto fresh = std::make_unique<Page>();
+        fresh->texture = Texture2D::createWithPixels(
+            kPageSize, kPageSize, std::vector<uint8_t>(size_t(kPageSize) * kPageSize * 4, 0));
+        fresh->texture->setDebugName(format("<atlas %zu>", pages_.size()));
+        fresh->nodes.resize(kPageSize);
+        stbrp_init_target(&fresh->packer, kPageSize, kPageSize, fresh->nodes.data(), int(fresh->nodes.size()));
+        pages_.push_back(std::move(fresh));
+        page = pages_.back().get();
+        place(*page, pw, ph, ox, oy);  // always fits an empty page
     }
-    if (!shelf) {
-        for (auto& pg : pages_) {
-            if (pg.nextY + ph <= kPageSize) {
-                page = &pg;
-                break;
-            }
-        }
-        if (!page) {
-            Page fresh;
-            fresh.texture = Texture2D::createWithPixels(
-                kPageSize, kPageSize, std::vector<uint8_t>(size_t(kPageSize) * kPageSize * 4, 0));
-            fresh.texture->setDebugName(format("<atlas %zu>", pages_.size()));
-            pages_.push_back(std::move(fresh));
-            page = &pages_.back();
-        }
-        page->shelves.push_back(Shelf{page->nextY, ph, 0});
-        page->nextY += ph;
-        shelf = &page->shelves.back();
-    }
-    const int ox = shelf->x, oy = shelf->y;
-    shelf->x += pw;
 
     Texture2D* pageTex = page->texture.get();
     std::vector<uint8_t>& dst = pageTex->mutablePixels();
@@ -202,7 +204,7 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 }
 
 void TextureCache::forgetGpu() {
-    for (auto& pg : pages_) pg.texture->forgetGpu();
+    for (auto& pg : pages_) pg->texture->forgetGpu();
     for (auto& [key, t] : textures_) t->getPage()->forgetGpu();
 }
 

@@ -9,6 +9,7 @@
 // magenta with a diagonal), is logged once and listed by getMissingNames().
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,17 +61,13 @@ private:
     TextureCache() = default;
     Texture2D* pack(const std::vector<uint8_t>& premultiplied, int w, int h, const std::string& name);
 
-    struct Shelf {
-        int y = 0, height = 0, x = 0;
-    };
-    struct Page {
-        RefPtr<Texture2D> texture;
-        std::vector<Shelf> shelves;
-        int nextY = 0;
-    };
+    // A skyline packer per page (stb_rect_pack): pictures arrive one at a time,
+    // so shelves would waste the height of every shorter neighbour.
+    struct Page;
+    bool place(Page& page, int w, int h, int& x, int& y);
     std::map<std::string, RefPtr<Texture2D>> textures_;
     std::vector<std::string> missing_;
-    std::vector<Page> pages_;
+    std::vector<std::unique_ptr<Page>> pages_;
     RefPtr<Texture2D> placeholder_, softDot_, white_;
 };
 
