@@ -11,6 +11,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/TextureCache.h"
 
 namespace zv {
 
@@ -178,6 +179,7 @@ void Director::setNextScene() {
     }
     applyArrivalScale(leaving.get(), next.get());
     runningScene_ = next;
+    releaseUnusedPictures_ = true;
     if (!runningIsTransition) {
         next->onEnter();
         next->onEnterTransitionDidFinish();
@@ -205,6 +207,11 @@ void Director::mainLoop(float dt) {
         if (view_) view_->swapBuffers();
     }
     AutoreleasePool::instance().drain();
+    if (releaseUnusedPictures_) {
+        // The leaving scene is gone now: pictures no running scene uses go with it.
+        releaseUnusedPictures_ = false;
+        TextureCache::getInstance().removeUnusedTextures();
+    }
 }
 
 void Director::setAnimationInterval(float seconds) {

@@ -287,20 +287,22 @@ struct GLRenderer::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->getPixelsWide(), page->getPixelsHigh(), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, page->pixels().data());
-            page->setGpuName(name);
+                         GL_RGBA, GL_UNSIGNED_BYTE, page->pixelsForUpload().data());
+            page->uploaded(name);
             return;
         }
         glBindTexture(GL_TEXTURE_2D, name);
         if (page->isGpuDirty()) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             const int y0 = page->dirtyRowBegin(), y1 = page->dirtyRowEnd();
-            if (y1 > y0) {
-                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (y1 > y0 && !page->pixels().empty()) {
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, page->getPixelsWide(), y1 - y0, GL_RGBA,
                                 GL_UNSIGNED_BYTE,
                                 page->pixels().data() + size_t(y0) * page->getPixelsWide() * 4);
             }
-            page->setGpuName(name);
+            for (const Texture2D::Patch& p : page->pendingPatches())
+                glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
+            page->uploaded(name);
         }
     }
 

@@ -1,9 +1,12 @@
-// Atlas packing: pictures of mixed sizes fill a page instead of opening shelves
+// Atlas pages: pictures of mixed sizes fill a page instead of opening shelves
 // (and pages) for every taller picture, each picture keeps its own pixels, and
-// sprites of all of them draw in one call.
+// sprites of all of them draw in one call. Once on the GPU a page drops its CPU
+// pixels, and a new GL context gets the same pictures back from the files;
+// pictures nothing uses are released.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
 #include "engine/services/TextureCache.h"
 
@@ -93,6 +97,81 @@ TEST(Atlas, AFullPageOpensTheNextAndLargePicturesStandAlone) {
     RefPtr<Texture2D> huge(cache.addImage(picture(0, 600, 20), "wide"));
     EXPECT_FALSE(huge->isRegion());
     EXPECT_EQ(cache.getAtlasPageCount(), 2u);
+}
+
+Node* spritesOf(const std::vector<std::string>& names) {
+    Node* root = Node::create();
+    for (size_t i = 0; i < names.size(); ++i) {
+        Sprite* s = Sprite::create(zvtest::fixture(names[i]));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(float(i) * 50.f, 10.f);
+        root->addChild(s);
+    }
+    return root;
+}
+
+bool samePixels(const Image& a, const Image& b) {
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            for (int c = 0; c < 4; ++c)
+                if (a.pixel(x, y)[c] != b.pixel(x, y)[c]) return false;
+    return true;
+}
+
+TEST(Atlas, UploadedPagesDropTheirPixelsAndComeBackInANewContext) {
+    TextureCache::getInstance().removeAllTextures();
+    RefPtr<Node> first(spritesOf({"card.png", "disc.png"}));
+    const Image before = zvtest::renderToImage(*first);
+    Sprite* card = static_cast<Sprite*>(first->getChildren()[0]);
+    const Texture2D* page = card->getTexture()->getPage();
+    EXPECT_TRUE(page->pixels().empty()) << "the page kept its CPU pixels after the upload";
+
+    // A picture packed into the uploaded page goes up as a patch and draws.
+    RefPtr<Node> both(spritesOf({"card.png", "disc.png", "stripes.png"}));
+    const Image withStripes = zvtest::renderToImage(*both);
+    EXPECT_EQ(static_cast<Sprite*>(both->getChildren()[2])->getTexture()->getPage(), page);
+    EXPECT_FALSE(samePixels(before, withStripes));
+
+    // The GL context goes and another comes: the page is rebuilt from the files.
+    TextureCache::getInstance().forgetGpu();
+    Texture2D::startGpuGeneration();
+    EXPECT_TRUE(samePixels(zvtest::renderToImage(*both), withStripes));
+    EXPECT_TRUE(page->pixels().empty());
+}
+
+TEST(Atlas, UnusedPicturesAreReleasedAndUsedOrRegisteredOnesStay) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    RefPtr<Node> kept(spritesOf({"card.png"}));
+    { RefPtr<Node> dropped(spritesOf({"disc.png", "stripes.png"})); }
+    AutoreleasePool::instance().drain();
+    Image drawn(4, 4);
+    cache.addImage(drawn, "a drawing");  // no file: it must stay
+    AutoreleasePool::instance().drain();
+
+    EXPECT_EQ(cache.removeUnusedTextures(), 2u);
+    EXPECT_NE(cache.getTextureForKey(zvtest::fixture("card.png")), nullptr);
+    EXPECT_EQ(cache.getTextureForKey(zvtest::fixture("disc.png")), nullptr);
+    EXPECT_NE(cache.getTextureForKey("a drawing"), nullptr);
+    EXPECT_EQ(cache.getAtlasPageCount(), 1u);
+    // Asked for again, a released picture is read again.
+    bool found = false;
+    EXPECT_EQ(cache.addImage(zvtest::fixture("disc.png"), &found)->getPixelsWide(), 48);
+    EXPECT_TRUE(found);
+}
+
+// A name is resolved once; a change of search paths resolves it afresh.
+TEST(Atlas, ANewSearchPathFindsTheNewPictureOfAName) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    const std::string name = zvtest::fixture("card.png");
+    const int oldWidth = cache.addImage(name)->getPixelsWide();
+    const std::string dir = zvtest::tempDir();
+    ASSERT_TRUE(Image(oldWidth + 7, 5).saveToFile(dir + "/" + name));
+    EXPECT_EQ(cache.addImage(name)->getPixelsWide(), oldWidth);
+    FileUtils::getInstance()->addSearchPath(dir, true);
+    EXPECT_EQ(cache.addImage(name)->getPixelsWide(), oldWidth + 7);
 }
 
 }  // namespace
