@@ -6,21 +6,19 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/services/PngWriter.h"
 
 // The one place the stb implementations are compiled.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #include <stb_image.h>
-#include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace zv {
@@ -109,29 +107,9 @@ void Image::unpremultiply() {
     }
 }
 
-namespace {
-void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    const auto* p = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
-}  // namespace
-
 std::vector<uint8_t> Image::encodePng(bool withAlpha) const {
-    std::vector<uint8_t> out;
-    if (isEmpty()) return out;
-    if (withAlpha) {
-        stbi_write_png_to_func(appendBytes, &out, width_, height_, 4, data_.data(), width_ * 4);
-    } else {
-        std::vector<uint8_t> rgb(size_t(width_) * height_ * 3);
-        for (size_t i = 0, j = 0; i + 3 < data_.size(); i += 4, j += 3) {
-            rgb[j] = data_[i];
-            rgb[j + 1] = data_[i + 1];
-            rgb[j + 2] = data_[i + 2];
-        }
-        stbi_write_png_to_func(appendBytes, &out, width_, height_, 3, rgb.data(), width_ * 3);
-    }
-    return out;
+    if (isEmpty()) return {};
+    return encodePngFast(data_.data(), width_, height_, withAlpha);
 }
 
 bool Image::saveToFile(const std::string& fullPath, bool withAlpha) const {
