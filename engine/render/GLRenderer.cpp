@@ -166,8 +166,12 @@ struct GLRenderer::Impl {
     GLuint vbo = 0, ibo = 0;
     Texture2D* white = nullptr;
 
-    // Recording
+    // Recording. Lists [0, listCount) are this frame's; the rest keep their
+    // buffers for the next frames, so a steady frame allocates nothing.
     std::vector<CmdList> lists;
+    size_t listCount = 0;
+    std::vector<std::vector<uint32_t>> orders;  // sort scratch, one per nesting depth
+    size_t playDepth = 0;
     std::vector<int> stack;  // current list on top
     std::vector<OpenGroup> groups;
     std::vector<Vertex2D> verts;
@@ -199,16 +203,17 @@ struct GLRenderer::Impl {
     std::vector<Capture> captures;
 
     void resetRecording() {
-        lists.clear();
+        listCount = 0;
         groups.clear();
         verts.clear();
-        lists.emplace_back();
+        newList();
         stack.assign(1, 0);
     }
     CmdList& top() { return lists[size_t(stack.back())]; }
     int newList() {
-        lists.emplace_back();
-        return int(lists.size() - 1);
+        if (listCount == lists.size()) lists.emplace_back();
+        lists[listCount].cmds.clear();
+        return int(listCount++);
     }
 
     void addGeometry(CmdType type, Texture2D* texture, const Vertex2D* v, size_t n, BlendMode blend,
@@ -409,12 +414,22 @@ struct GLRenderer::Impl {
         CmdList& list = lists[size_t(listIndex)];
         const size_t n = list.cmds.size();
         commands += n;
-        std::vector<uint32_t> order(n);
-        std::iota(order.begin(), order.end(), 0u);
-        std::stable_sort(order.begin(), order.end(), [&list](uint32_t a, uint32_t b) {
-            return list.cmds[a].z < list.cmds[b].z;
-        });
-        for (uint32_t i : order) {
+        // Most lists are in z order already (global z is rarely set): play them
+        // as they are; otherwise sort an index in this depth's scratch buffer.
+        const bool sorted = std::is_sorted(list.cmds.begin(), list.cmds.end(),
+                                           [](const Cmd& a, const Cmd& b) { return a.z < b.z; });
+        if (orders.size() <= playDepth) orders.resize(playDepth + 1);
+        std::vector<uint32_t>& order = orders[playDepth];
+        if (!sorted) {
+            order.resize(n);
+            std::iota(order.begin(), order.end(), 0u);
+            std::stable_sort(order.begin(), order.end(), [&list](uint32_t a, uint32_t b) {
+                return list.cmds[a].z < list.cmds[b].z;
+            });
+        }
+        ++playDepth;
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t i = sorted ? uint32_t(k) : orders[playDepth - 1][k];
             // Copy: playing nested lists never reallocates `lists`, but stay safe.
             const Cmd c = lists[size_t(listIndex)].cmds[i];
             switch (c.type) {
@@ -446,6 +461,7 @@ struct GLRenderer::Impl {
                     break;
             }
         }
+        --playDepth;
     }
 
     void playClip(const Cmd& c) {
@@ -563,7 +579,7 @@ void GLRenderer::recordOnly(Node& root) {
     impl_->white = TextureCache::getInstance().getWhite();
     impl_->resetRecording();
     root.visit(*this, AffineTransform::identity(), 255);
-    commandsLastFrame_ = impl_->lists.front().cmds.size();
+    commandsLastFrame_ = impl_->lists.front().cmds.size();  // list 0 is the frame's root
 }
 
 void GLRenderer::drawFrame(Node& root) {
@@ -729,7 +745,7 @@ RenderTarget* GLRenderer::createRenderTarget(int w, int h) {
 
 void GLRenderer::beginTarget(RenderTarget* target, bool clear, const Color4F& clearColor) {
     Impl& d = *impl_;
-    if (d.lists.empty()) d.resetRecording();
+    if (d.listCount == 0) d.resetRecording();
     Impl::TargetFrame f;
     f.target = target;
     f.clear = clear;
@@ -737,7 +753,7 @@ void GLRenderer::beginTarget(RenderTarget* target, bool clear, const Color4F& cl
     f.stack = d.stack;
     f.groups = d.groups;
     f.vertMark = d.verts.size();
-    f.listMark = d.lists.size();
+    f.listMark = d.listCount;
     f.root = d.newList();
     d.stack.assign(1, f.root);
     d.groups.clear();
@@ -790,7 +806,7 @@ void GLRenderer::endTarget() {
     }
     // What the target recorded is done with; the frame's own recording goes on.
     d.verts.resize(f.vertMark);
-    d.lists.resize(f.listMark);
+    d.listCount = f.listMark;
     d.stack = std::move(f.stack);
     d.groups = std::move(f.groups);
 }
