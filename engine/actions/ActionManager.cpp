@@ -67,7 +67,7 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    if (!updating_) compact();
+    retireIfEmpty(e);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -79,7 +79,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!updating_) compact();
+    retireIfEmpty(e);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
@@ -87,7 +87,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     if (!e) return;
     for (size_t i = 0; i < e->actions.size(); ++i)
         if (e->actions[i] && e->actions[i]->getTag() == tag) removeSlot(e, i);
-    if (!updating_) compact();
+    retireIfEmpty(e);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -95,7 +95,18 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!e) return;
     // stop() may add actions to this node; the loop picks them up too.
     for (size_t i = 0; i < e->actions.size(); ++i) removeSlot(e, i);
-    if (!updating_) compact();
+    retireIfEmpty(e);
+}
+
+void ActionManager::retireIfEmpty(Element* e) {
+    // The slot is swept at the end of the next update; until then the node is
+    // forgotten, so removing the actions of many nodes is linear in their number.
+    for (const Action* a : e->actions)
+        if (a) return;
+    if (!e->target) return;
+    auto it = index_.find(e->target);
+    if (it != index_.end() && it->second == e) index_.erase(it);
+    e->target = nullptr;
 }
 
 void ActionManager::forgetTarget(Node* target) {
@@ -111,7 +122,6 @@ void ActionManager::forgetTarget(Node* target) {
         gone->release();
     }
     e->target = nullptr;
-    if (!updating_) compact();
 }
 
 void ActionManager::removeAllActions() {
@@ -198,7 +208,10 @@ void ActionManager::compact() {
             if (e->actions[i]) e->actions[aw++] = e->actions[i];
         e->actions.resize(aw);
         if (aw == 0) {
-            if (e->target) index_.erase(e->target);
+            if (e->target) {
+                auto it = index_.find(e->target);
+                if (it != index_.end() && it->second == e) index_.erase(it);
+            }
             elements_[k].reset();
         } else {
             if (w != k) elements_[w] = std::move(elements_[k]);

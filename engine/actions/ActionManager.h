@@ -51,6 +51,7 @@ private:
     struct Element;
     Element* find(const Node* target) const;
     void removeSlot(Element* e, size_t index);
+    void retireIfEmpty(Element* e);
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;

@@ -56,6 +56,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->fixedPriority_ = 0;
     listener->order_ = nextOrder_++;
     listeners_.emplace_back(listener);
+    ++perNode_[node];
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -76,6 +77,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
         if (it->get() == listener) {
             RefPtr<EventListener> hold = *it;  // erase may drop the last reference
+            if (listener->node_) forgetOne(listener->node_);
             listener->registered_ = false;
             listener->node_ = nullptr;
             listeners_.erase(it);
@@ -84,20 +86,28 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     }
 }
 
+void EventDispatcher::forgetOne(const Node* node) {
+    auto it = perNode_.find(node);
+    if (it != perNode_.end() && --it->second == 0) perNode_.erase(it);
+}
+
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<RefPtr<EventListener>> kept, removed;
-    kept.reserve(listeners_.size());
-    for (auto& l : listeners_) {
-        if (l->node_ == node) {
-            l->registered_ = false;
-            l->node_ = nullptr;
-            removed.push_back(l);
-        } else {
-            kept.push_back(l);
+    if (auto count = perNode_.find(node); count != perNode_.end()) {
+        perNode_.erase(count);
+        std::vector<RefPtr<EventListener>> kept, removed;
+        kept.reserve(listeners_.size());
+        for (auto& l : listeners_) {
+            if (l->node_ == node) {
+                l->registered_ = false;
+                l->node_ = nullptr;
+                removed.push_back(l);
+            } else {
+                kept.push_back(l);
+            }
         }
+        listeners_.swap(kept);
     }
-    listeners_.swap(kept);
     if (recursive)
         for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
 }
@@ -105,6 +115,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<RefPtr<EventListener>> old;
     old.swap(listeners_);
+    perNode_.clear();
     for (auto& l : old) {
         l->registered_ = false;
         l->node_ = nullptr;
@@ -122,11 +133,7 @@ bool EventDispatcher::isNodePaused(const Node* node) const { return pausedNodes_
 
 size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
 
-bool EventDispatcher::hasListenersForTarget(const Node* node) const {
-    for (const auto& l : listeners_)
-        if (l->node_ == node) return true;
-    return false;
-}
+bool EventDispatcher::hasListenersForTarget(const Node* node) const { return perNode_.count(node) != 0; }
 
 namespace {
 
