@@ -163,7 +163,7 @@ struct GLRenderer::Impl {
     };
 
     Program plain, alphaTest;
-    GLuint vbo = 0, ibo = 0;
+    GLuint vbo = 0, ibo = 0, quadIbo = 0;
     Texture2D* white = nullptr;
 
     // Recording. Lists [0, listCount) are this frame's; the rest keep their
@@ -179,7 +179,8 @@ struct GLRenderer::Impl {
 
     // Playing
     std::vector<Vertex2D> batchVerts;
-    std::vector<uint16_t> batchIdx;
+    std::vector<uint16_t> batchIdx;  // only while the batch holds triangles
+    bool batchQuadsOnly = true;
     Texture2D* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Normal;
     const Program* batchProgram = nullptr;
@@ -320,7 +321,7 @@ struct GLRenderer::Impl {
     }
 
     void flush() {
-        if (batchIdx.empty()) return;
+        if (batchVerts.empty()) return;
         const Program& p = *batchProgram;
         useProgram(p);
         if (p.threshold >= 0) glUniform1f(p.threshold, batchThreshold);
@@ -329,9 +330,17 @@ struct GLRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts.size() * sizeof(Vertex2D)),
                      batchVerts.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx.size() * sizeof(uint16_t)),
-                     batchIdx.data(), GL_STREAM_DRAW);
+        GLsizei indexCount = 0;
+        if (batchQuadsOnly) {
+            // Quads share one index buffer made at start-up: nothing to build or send.
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+            indexCount = GLsizei(batchVerts.size() / 4 * 6);
+        } else {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx.size() * sizeof(uint16_t)),
+                         batchIdx.data(), GL_STREAM_DRAW);
+            indexCount = GLsizei(batchIdx.size());
+        }
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
@@ -341,40 +350,61 @@ struct GLRenderer::Impl {
                               reinterpret_cast<void*>(offsetof(Vertex2D, u)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
                               reinterpret_cast<void*>(offsetof(Vertex2D, color)));
-        glDrawElements(GL_TRIANGLES, GLsizei(batchIdx.size()), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
         ++drawCalls;
         batchVerts.clear();
         batchIdx.clear();
+        batchQuadsOnly = true;
+    }
+
+    static void quadIndices(std::vector<uint16_t>& out, size_t firstVertex, size_t quads) {
+        for (size_t q = 0; q < quads; ++q) {
+            const auto base = uint16_t(firstVertex + q * 4);
+            const uint16_t idx[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                     uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)};
+            out.insert(out.end(), idx, idx + 6);
+        }
+    }
+
+    void makeQuadIndexBuffer() {
+        std::vector<uint16_t> idx;
+        quadIndices(idx, 0, kMaxBatchVertices / 4);
+        glGenBuffers(1, &quadIbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
     }
 
     void addToBatch(const Cmd& c) {
         const Program* prog = (inStencil && stencilThreshold < 1.f) ? &alphaTest : &plain;
         const float threshold = inStencil ? stencilThreshold : 1.f;
-        if (!batchIdx.empty() && (batchTexture != c.texture || batchBlend != c.blend ||
-                                  batchProgram != prog || batchThreshold != threshold))
+        if (!batchVerts.empty() && (batchTexture != c.texture || batchBlend != c.blend ||
+                                    batchProgram != prog || batchThreshold != threshold))
             flush();
         batchTexture = c.texture;
         batchBlend = c.blend;
         batchProgram = prog;
         batchThreshold = threshold;
         const Vertex2D* v = &verts[c.first];
-        if (c.type == CmdType::Quads) {
-            for (uint32_t q = 0; q < c.count / 4; ++q) {
-                if (batchVerts.size() + 4 > kMaxBatchVertices) flush();
-                const auto base = uint16_t(batchVerts.size());
-                batchVerts.insert(batchVerts.end(), v + q * 4, v + q * 4 + 4);
-                const uint16_t idx[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
-                                         uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)};
-                batchIdx.insert(batchIdx.end(), idx, idx + 6);
+        const uint32_t per = c.type == CmdType::Quads ? 4 : 3;
+        for (uint32_t done = 0; done < c.count;) {
+            if (batchVerts.size() + per > kMaxBatchVertices) flush();
+            // As many whole shapes as the batch still has room for, at once.
+            const uint32_t room = uint32_t((kMaxBatchVertices - batchVerts.size()) / per) * per;
+            const uint32_t n = std::min(room, (c.count - done) / per * per);
+            if (n == 0) break;
+            const size_t base = batchVerts.size();
+            batchVerts.insert(batchVerts.end(), v + done, v + done + n);
+            if (c.type == CmdType::Quads) {
+                if (!batchQuadsOnly) quadIndices(batchIdx, base, n / 4);
+            } else {
+                if (batchQuadsOnly) {
+                    // The first triangles of the batch: its quads need their indices now.
+                    batchQuadsOnly = false;
+                    quadIndices(batchIdx, 0, base / 4);
+                }
+                for (uint32_t i = 0; i < n; ++i) batchIdx.push_back(uint16_t(base + i));
             }
-        } else {
-            for (uint32_t t = 0; t < c.count / 3; ++t) {
-                if (batchVerts.size() + 3 > kMaxBatchVertices) flush();
-                const auto base = uint16_t(batchVerts.size());
-                batchVerts.insert(batchVerts.end(), v + t * 3, v + t * 3 + 3);
-                const uint16_t idx[3] = {base, uint16_t(base + 1), uint16_t(base + 2)};
-                batchIdx.insert(batchIdx.end(), idx, idx + 3);
-            }
+            done += n;
         }
     }
 
@@ -536,6 +566,7 @@ GLRenderer::~GLRenderer() {
     if (impl_->alphaTest.id) glDeleteProgram(impl_->alphaTest.id);
     if (impl_->vbo) glDeleteBuffers(1, &impl_->vbo);
     if (impl_->ibo) glDeleteBuffers(1, &impl_->ibo);
+    if (impl_->quadIbo) glDeleteBuffers(1, &impl_->quadIbo);
 }
 
 bool GLRenderer::init(std::string* error) {
@@ -543,6 +574,7 @@ bool GLRenderer::init(std::string* error) {
     if (!linkProgram(impl_->alphaTest, kAlphaTestFragmentShader, error)) return false;
     glGenBuffers(1, &impl_->vbo);
     glGenBuffers(1, &impl_->ibo);
+    impl_->makeQuadIndexBuffer();
     // Pictures uploaded into an earlier context are uploaded again on first use.
     Texture2D::startGpuGeneration();
     Texture2D::setGpuReleaser([](uint32_t name) {
