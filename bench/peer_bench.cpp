@@ -13,11 +13,14 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -33,6 +36,10 @@
 #include "engine/services/Image.h"
 #include "engine/services/TextureCache.h"
 #include "platform/headless/EglContext.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STBRP_STATIC
@@ -169,6 +176,12 @@ void printTable() {
             }
         }
         std::printf("(x: ours / that renderer; below 1 is ours ahead)\n");
+        auto& up = results()["start-up"];
+        if (up.count("game") && up.count("hello")) {
+            const double g = median(up["game"].wall), h = median(up["hello"].wall);
+            std::printf("start-up to the first frame: zuvirazov %.1f ms, SDL2+EGL hello %.1f ms, ratio %.2f\n", g, h,
+                        h > 0 ? g / h : 0.0);
+        }
     }
 }
 
@@ -216,6 +229,19 @@ Ours& ours() {
     return o;
 }
 
+// One frame of ours: move, draw; the finish is the caller's.
+void oursFrame(size_t workload, int frame) {
+    const Workload& w = workloads()[workload];
+    Node& root = *ours().roots[workload];
+    const auto& kids = root.getChildren();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        const Workload::Item m = animated(w.items[i], i, frame);
+        kids[i]->setPosition(m.x, m.y);
+        kids[i]->setRotation(m.rotation);
+    }
+    ours().renderer->drawFrame(root);
+}
+
 void BM_Ours(benchmark::State& state, size_t workload) {
     Ours& o = ours();
     if (!o.renderer) {
@@ -232,13 +258,7 @@ void BM_Ours(benchmark::State& state, size_t workload) {
     for (auto _ : state) {
         ++frame;
         const double t0 = threadCpuMicros();
-        const auto& kids = root.getChildren();
-        for (size_t i = 0; i < kids.size(); ++i) {
-            const Workload::Item m = animated(w.items[i], i, frame);
-            kids[i]->setPosition(m.x, m.y);
-            kids[i]->setRotation(m.rotation);
-        }
-        o.renderer->drawFrame(root);
+        oursFrame(workload, frame);
         submit += threadCpuMicros() - t0;
         glFinish();
     }
@@ -343,6 +363,26 @@ Sdl& sdl() {
     return s;
 }
 
+void sdlFrame(size_t workload, bool atlas, int frame) {
+    Sdl& d = sdl();
+    const Workload& w = workloads()[workload];
+    const Sdl::Set& set = d.sets[workload];
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    for (size_t i = 0; i < w.items.size(); ++i) {
+        const Workload::Item m = animated(w.items[i], i, frame);
+        const size_t p = size_t(m.picture);
+        SDL_Texture* t = atlas ? set.atlasOf[p] : set.perPicture[p];
+        const Image& img = w.pictures[p].image;
+        const SDL_Rect* src = atlas ? &set.atlasRect[p] : nullptr;
+        const float sw = float(img.getWidth()) * m.scale, sh = float(img.getHeight()) * m.scale;
+        // SDL's y runs down: the same place on screen as ours.
+        const SDL_FRect dst{m.x - sw / 2.f, float(kH) - m.y - sh / 2.f, sw, sh};
+        SDL_RenderCopyExF(d.renderer, t, src, &dst, double(m.rotation), nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderFlush(d.renderer);
+}
+
 void BM_Sdl(benchmark::State& state, size_t workload, bool atlas) {
     Sdl& d = sdl();
     if (!d.renderer) {
@@ -361,20 +401,7 @@ void BM_Sdl(benchmark::State& state, size_t workload, bool atlas) {
     for (auto _ : state) {
         ++frame;
         const double t0 = threadCpuMicros();
-        SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(d.renderer);
-        for (size_t i = 0; i < w.items.size(); ++i) {
-            const Workload::Item m = animated(w.items[i], i, frame);
-            const size_t p = size_t(m.picture);
-            SDL_Texture* t = atlas ? set.atlasOf[p] : set.perPicture[p];
-            const Image& img = w.pictures[p].image;
-            const SDL_Rect* src = atlas ? &set.atlasRect[p] : nullptr;
-            const float sw = float(img.getWidth()) * m.scale, sh = float(img.getHeight()) * m.scale;
-            // SDL's y runs down: the same place on screen as ours.
-            const SDL_FRect dst{m.x - sw / 2.f, float(kH) - m.y - sh / 2.f, sw, sh};
-            SDL_RenderCopyExF(d.renderer, t, src, &dst, double(m.rotation), nullptr, SDL_FLIP_NONE);
-        }
-        SDL_RenderFlush(d.renderer);
+        sdlFrame(workload, atlas, frame);
         submit += threadCpuMicros() - t0;
         SDL_RenderReadPixels(d.renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     }
@@ -391,6 +418,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             const std::string name = r.benchmark_name();
+            if (!r.error_occurred && name.rfind("start-up/", 0) == 0)
+                results()["start-up"][name.find("hello") != std::string::npos ? "hello" : "game"].wall.push_back(
+                    r.GetAdjustedRealTime());
             for (const Workload& w : workloads()) {
                 for (const char* who : {"ours", "sdl-textures", "sdl-atlas"}) {
                     const std::string prefix = "peer/" + w.name + "/" + who + "/";
@@ -425,7 +455,122 @@ const bool registered = [] {
 
 }  // namespace
 
+// Under callgrind: `--frames WORKLOAD RENDERER N` draws N frames of one
+// workload (0, 1, 2) by one renderer (ours, sdl-textures, sdl-atlas) after a
+// warm-up, collecting only those frames, so the totals divided by N are the
+// instructions of a steady frame.
+int framesOnly(size_t workload, const std::string& who, int n) {
+    if (workload >= workloads().size()) return 2;
+    const bool isOurs = who == "ours";
+    if (isOurs ? !ours().renderer : !sdl().renderer) return 1;
+    auto frame = [&](int f) {
+        if (isOurs) {
+            oursFrame(workload, f);
+            glFinish();
+        } else {
+            sdlFrame(workload, who == "sdl-atlas", f);
+            uint32_t pixel = 0;
+            const SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(sdl().renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        }
+    };
+    if (isOurs) ours().context->makeCurrent();
+    for (int f = 1; f <= 5; ++f) frame(f);
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+    for (int f = 6; f < 6 + n; ++f) frame(f);
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+    std::printf("%d frames of %s by %s\n", n, workloads()[workload].name.c_str(), who.c_str());
+    return 0;
+}
+
+// `--hello`: the SDL2 + EGL hello that start-up is measured against: a window,
+// a renderer, one cleared frame read back, and out.
+int hello() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* w = SDL_CreateWindow("hello", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    if (!r) return 1;
+    SDL_SetRenderDrawColor(r, 255, 200, 0, 255);
+    SDL_RenderClear(r);
+    uint32_t px = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+    SDL_RenderPresent(r);
+    return px == 0;
+}
+
+// Start-up to the first frame, as whole processes: the game headless running
+// a one-frame script, and the hello above.
+std::string selfPath;
+
+double runProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
+}
+
+void BM_StartUp(benchmark::State& state, bool game) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zv-peer-bench";
+    std::filesystem::create_directories(dir);
+    const std::string script = (dir / "first-frame.txt").string();
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    if (f) {
+        std::fputs("wait 0.0167\n", f);
+        std::fclose(f);
+    }
+    const std::string binary = std::string(ZV_ASSET_DIR) + "/../game/zuvirazov";
+    const std::vector<std::string> args =
+        game ? std::vector<std::string>{binary, "--headless", "--device", "640x1136", "--data-dir",
+                                        (dir / "start-up data").string(), "--script", script}
+             : std::vector<std::string>{selfPath, "--hello"};
+    for (auto _ : state) {
+        const double ms = runProcess(args);
+        if (ms < 0) {
+            state.SkipWithError("the process failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+    }
+}
+
+const bool startUpRegistered = [] {
+    for (int round = 1; round <= kRounds; ++round) {
+        const std::string r = "/round " + std::to_string(round);
+        benchmark::RegisterBenchmark(("start-up/zuvirazov first frame" + r).c_str(),
+                                     [](benchmark::State& s) { BM_StartUp(s, true); })
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+        benchmark::RegisterBenchmark(("start-up/SDL2+EGL hello" + r).c_str(),
+                                     [](benchmark::State& s) { BM_StartUp(s, false); })
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+    }
+    return true;
+}();
+
 int main(int argc, char** argv) {
+    selfPath = std::filesystem::canonical("/proc/self/exe").string();
+    if (argc == 2 && std::string(argv[1]) == "--hello") return hello();
+    if (argc == 5 && std::string(argv[1]) == "--frames")
+        return framesOnly(size_t(std::atoi(argv[2])), argv[3], std::atoi(argv[4]));
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
