@@ -82,12 +82,18 @@ void Image::flipVertical() {
 
 std::vector<uint8_t> Image::premultipliedData() const {
     std::vector<uint8_t> out(data_.size());
-    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
-        const unsigned a = data_[i + 3];
-        out[i + 0] = uint8_t((data_[i + 0] * a + 127) / 255);
-        out[i + 1] = uint8_t((data_[i + 1] * a + 127) / 255);
-        out[i + 2] = uint8_t((data_[i + 2] * a + 127) / 255);
-        out[i + 3] = uint8_t(a);
+    const uint8_t* src = data_.data();
+    uint8_t* dst = out.data();
+    const size_t n = data_.size() / 4;
+    // round(c * a / 255) without a division, exactly as (c * a + 127) / 255,
+    // and without branches, so the compiler vectorises the loop.
+    for (size_t i = 0; i < n; ++i, src += 4, dst += 4) {
+        const unsigned a = src[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned t = src[c] * a + 128u;
+            dst[c] = uint8_t((t + (t >> 8)) >> 8);
+        }
+        dst[3] = uint8_t(a);
     }
     return out;
 }
