@@ -28,7 +28,7 @@ Counts counts() {
             zv::TextureCache::getInstance().getAtlasPageCount()};
 }
 
-// Every recipe scene of the table, then the menus, round and round.
+// The two menus and three recipe scenes (first, middle and last of the table), round and round.
 std::vector<zv::Scene* (*)()> sceneMakers() {
     return {&Main_Scrren::createScene, &Level_Screen::createScene,
             [] { return makeRecipeScene(recipeSceneTable()[0].frame.scene); },
