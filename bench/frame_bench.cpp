@@ -1,6 +1,7 @@
 // The recipe frame's cost: building Candy_View_1 (frame, panel of twelve
 // bottles with badges, mold), one frame of the pour (actions, the stream's
-// frame animation, the fill and drawing through the GL renderer), and the
+// frame animation, the fill, drawing through the GL renderer and the GPU's
+// finish), and the
 // panel's tap test, headless at 640 x 1136.
 
 #include <benchmark/benchmark.h>
@@ -18,11 +19,11 @@
 
 namespace {
 
-zvbench::Game& game() { return zvbench::startedGame("zv-frame-bench"); }
+constexpr const char* kData = "zv-frame-bench";
 
-Candy_View_1* openFlavourScene() {
+Candy_View_1* openFlavourScene(zv::HeadlessHost& host) {
     zv::Director::getInstance()->replaceScene(makeRecipeScene("Candy_View_1"));
-    game().host.advance(1);
+    host.advance(1);
     zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
     for (zv::Node* child : scene->getChildren())
         if (auto* layer = dynamic_cast<Candy_View_1*>(child)) return layer;
@@ -35,10 +36,8 @@ zv::Vec2 centreOf(const zv::Node* node) {
 }
 
 void BM_BuildFlavourScene(benchmark::State& state) {
-    if (!game().ready) {
-        state.SkipWithError(game().error.c_str());
-        return;
-    }
+    zvbench::FreshGame fresh(state, kData);
+    if (!fresh.ready()) return;
     for (auto _ : state) {
         zv::RefPtr<zv::Scene> scene(makeRecipeScene("Candy_View_1"));
         benchmark::DoNotOptimize(scene.get());
@@ -48,26 +47,30 @@ void BM_BuildFlavourScene(benchmark::State& state) {
 BENCHMARK(BM_BuildFlavourScene)->Name("build/Candy_View_1");
 
 void BM_PourFrame(benchmark::State& state) {
-    if (!game().ready) {
-        state.SkipWithError(game().error.c_str());
+    zvbench::FreshGame fresh(state, kData);
+    if (!fresh.ready()) return;
+    Candy_View_1* scene = openFlavourScene(fresh.host());
+    if (!scene) {
+        state.SkipWithError("the flavour scene did not come");
         return;
     }
-    if (!game().host.isDrawing()) state.SetLabel("no GL: logic only");
-    Candy_View_1* scene = openFlavourScene();
-    game().host.wait(2.4);
-    game().host.tap(centreOf(scene->flavourPanel().item(1)).x, centreOf(scene->flavourPanel().item(1)).y);
-    game().host.wait(3.0);  // mid-pour: stream animating, fill rising
-    for (auto _ : state) game().host.advance(1);
+    fresh.host().wait(2.4);
+    const zv::Vec2 bottle = centreOf(scene->flavourPanel().item(1));
+    fresh.host().tap(bottle.x, bottle.y);
+    fresh.host().wait(3.0);  // mid-pour: stream animating, fill rising
+    for (auto _ : state) fresh.frame();
 }
 BENCHMARK(BM_PourFrame)->Name("frame/Candy_View_1 pouring")->Unit(benchmark::kMicrosecond);
 
 void BM_PanelTapTest(benchmark::State& state) {
-    if (!game().ready) {
-        state.SkipWithError(game().error.c_str());
+    zvbench::FreshGame fresh(state, kData);
+    if (!fresh.ready()) return;
+    Candy_View_1* scene = openFlavourScene(fresh.host());
+    if (!scene) {
+        state.SkipWithError("the flavour scene did not come");
         return;
     }
-    Candy_View_1* scene = openFlavourScene();
-    game().host.wait(2.4);
+    fresh.host().wait(2.4);
     const ItemPanel& panel = scene->flavourPanel();
     const zv::Vec2 p = centreOf(panel.item(3));
     for (auto _ : state) {

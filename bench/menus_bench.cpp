@@ -1,6 +1,7 @@
 // The menus' cost: building each screen's scene, and one frame (actions,
-// bubbles, particles and drawing through the GL renderer) of the main menu
-// and of the level select while it is browsed, headless at 640 x 1136.
+// bubbles, particles, drawing through the GL renderer and the GPU's finish)
+// of the main menu and of the level select while it is browsed, headless at
+// 640 x 1136.
 
 #include <benchmark/benchmark.h>
 
@@ -20,19 +21,12 @@
 
 namespace {
 
-zvbench::Game& game() { return zvbench::startedGame("zv-menus-bench"); }
-
-void showScene(zv::Scene* scene) {
-    zv::Director::getInstance()->replaceScene(scene);
-    game().host.advance(1);
-}
+constexpr const char* kData = "zv-menus-bench";
 
 template <zv::Scene* (*Create)()>
 void BM_BuildScene(benchmark::State& state) {
-    if (!game().ready) {
-        state.SkipWithError(game().error.c_str());
-        return;
-    }
+    zvbench::FreshGame fresh(state, kData);
+    if (!fresh.ready()) return;
     for (auto _ : state) {
         zv::RefPtr<zv::Scene> scene(Create());
         benchmark::DoNotOptimize(scene.get());
@@ -45,29 +39,30 @@ BENCHMARK(BM_BuildScene<&Level_Screen::createScene>)->Name("build/Level_Screen")
 BENCHMARK(BM_BuildScene<&Loading_Screen::createScene>)->Name("build/Loading_Screen");
 BENCHMARK(BM_BuildScene<&standIn>)->Name("build/RecipeStandIn+SettingPanel");
 
-// Frames of a screen after `settle` seconds, drawn each time.
-void frames(benchmark::State& state, zv::Scene* scene, double settle) {
-    if (!game().ready) {
-        state.SkipWithError(game().error.c_str());
-        return;
-    }
-    if (!game().host.isDrawing()) state.SetLabel("no GL: logic only");
-    showScene(scene);
-    game().host.wait(settle);
-    for (auto _ : state) game().host.advance(1);
+// Frames of a screen after `settle` seconds, in a game of their own, each one
+// drawn and finished on the GPU.
+template <zv::Scene* (*Create)()>
+void frames(benchmark::State& state, double settle) {
+    zvbench::FreshGame fresh(state, kData);
+    if (!fresh.ready()) return;
+    zv::Director::getInstance()->replaceScene(Create());
+    fresh.host().advance(1);
+    fresh.host().wait(settle);
+    for (auto _ : state) fresh.frame();
 }
 
-void BM_MainMenuFrame(benchmark::State& state) { frames(state, Main_Scrren::createScene(), 3.0); }
-BENCHMARK(BM_MainMenuFrame)->Name("frame/Main_Scrren entrance");
+void BM_MainMenuFrame(benchmark::State& state) { frames<&Main_Scrren::createScene>(state, 3.0); }
+BENCHMARK(BM_MainMenuFrame)->Name("frame/Main_Scrren entrance")->Unit(benchmark::kMicrosecond);
 
 // Browsing: past the pan, eight bubbles rising.
-void BM_LevelSelectFrame(benchmark::State& state) { frames(state, Level_Screen::createScene(), 10.0); }
-BENCHMARK(BM_LevelSelectFrame)->Name("frame/Level_Screen browsing");
+void BM_LevelSelectFrame(benchmark::State& state) { frames<&Level_Screen::createScene>(state, 10.0); }
+BENCHMARK(BM_LevelSelectFrame)->Name("frame/Level_Screen browsing")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 namespace {
 void BM_BuildSettingPanel(benchmark::State& state) {
-    if (!game().ready) return;
+    zvbench::FreshGame fresh(state, kData);
+    if (!fresh.ready()) return;
     for (auto _ : state) {
         zv::RefPtr<SettingPanel> panel(SettingPanel::create());
         benchmark::DoNotOptimize(panel.get());

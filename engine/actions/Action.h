@@ -39,6 +39,8 @@ public:
     Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // The node is being destroyed: the action no longer points at it.
+    void forgetTarget() { target_ = originalTarget_ = nullptr; }
 
 protected:
     Action() = default;

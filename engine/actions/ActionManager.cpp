@@ -1,5 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
+#include <utility>
+
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -7,7 +9,7 @@
 namespace zv {
 
 struct ActionManager::Element {
-    Node* target = nullptr;        // retained
+    Node* target = nullptr;        // not retained; null once the node is gone
     std::vector<Action*> actions;  // retained; null = removed during an update
 };
 
@@ -36,7 +38,6 @@ Action* ActionManager::addAction(Action* action, Node* target, bool paused) {
         auto owned = std::make_unique<Element>();
         e = owned.get();
         e->target = target;
-        target->retain();
         elements_.push_back(std::move(owned));
         index_[target] = e;
     }
@@ -66,7 +67,7 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    if (!updating_) compact();
+    retireIfEmpty(e);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -78,7 +79,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!updating_) compact();
+    retireIfEmpty(e);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
@@ -86,7 +87,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     if (!e) return;
     for (size_t i = 0; i < e->actions.size(); ++i)
         if (e->actions[i] && e->actions[i]->getTag() == tag) removeSlot(e, i);
-    if (!updating_) compact();
+    retireIfEmpty(e);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -94,7 +95,33 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!e) return;
     // stop() may add actions to this node; the loop picks them up too.
     for (size_t i = 0; i < e->actions.size(); ++i) removeSlot(e, i);
-    if (!updating_) compact();
+    retireIfEmpty(e);
+}
+
+void ActionManager::retireIfEmpty(Element* e) {
+    // The slot is swept at the end of the next update; until then the node is
+    // forgotten, so removing the actions of many nodes is linear in their number.
+    for (const Action* a : e->actions)
+        if (a) return;
+    if (!e->target) return;
+    auto it = index_.find(e->target);
+    if (it != index_.end() && it->second == e) index_.erase(it);
+    e->target = nullptr;
+}
+
+void ActionManager::forgetTarget(Node* target) {
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    Element* e = it->second;
+    index_.erase(it);
+    paused_.erase(target);
+    for (Action*& a : e->actions) {
+        if (!a) continue;
+        Action* gone = std::exchange(a, nullptr);
+        gone->forgetTarget();
+        gone->release();
+    }
+    e->target = nullptr;
 }
 
 void ActionManager::removeAllActions() {
@@ -145,7 +172,10 @@ void ActionManager::update(float dt) {
     const size_t elementCount = elements_.size();
     for (size_t k = 0; k < elementCount && k < elements_.size(); ++k) {
         Element* e = elements_[k].get();
-        if (isTargetPaused(e->target)) continue;
+        if (!e->target || isTargetPaused(e->target)) continue;
+        // A step may remove the node from its parent: it then lives to the frame's end.
+        Node* held = e->target;
+        held->retain();
         const size_t actionCount = e->actions.size();
         for (size_t i = 0; i < actionCount && i < e->actions.size(); ++i) {
             Action* a = e->actions[i];
@@ -154,7 +184,12 @@ void ActionManager::update(float dt) {
             a->step(dt);
             if (i < e->actions.size() && e->actions[i] == a && a->isDone()) removeSlot(e, i);
             a->release();
-            if (isTargetPaused(e->target)) break;  // the step paused its own node
+            if (!e->target || isTargetPaused(e->target)) break;  // the step paused its own node
+        }
+        if (held->getReferenceCount() == 1) {
+            held->autorelease();
+        } else {
+            held->release();
         }
     }
     --updating_;
@@ -165,7 +200,6 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    std::vector<Node*> released;
     size_t w = 0;
     for (size_t k = 0; k < elements_.size(); ++k) {
         Element* e = elements_[k].get();
@@ -174,8 +208,10 @@ void ActionManager::compact() {
             if (e->actions[i]) e->actions[aw++] = e->actions[i];
         e->actions.resize(aw);
         if (aw == 0) {
-            index_.erase(e->target);
-            released.push_back(e->target);
+            if (e->target) {
+                auto it = index_.find(e->target);
+                if (it != index_.end() && it->second == e) index_.erase(it);
+            }
             elements_[k].reset();
         } else {
             if (w != k) elements_[w] = std::move(elements_[k]);
@@ -183,8 +219,6 @@ void ActionManager::compact() {
         }
     }
     elements_.resize(w);
-    // Late release: the node may be in the middle of one of its own methods.
-    for (Node* n : released) n->autorelease();
 }
 
 }  // namespace zv

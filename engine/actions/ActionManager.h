@@ -1,7 +1,8 @@
 #pragma once
 // Steps the running actions of every node, once per frame, in the order the
-// nodes first got an action (deterministic). A node with running actions is
-// retained by the manager; actions are retained while they run.
+// nodes first got an action (deterministic). Actions are retained while they
+// run; their nodes are not (like the scheduler and the dispatcher): a node that
+// goes away drops its actions, so a scene built and never run leaves nothing here.
 
 #include <cstddef>
 #include <memory>
@@ -32,6 +33,8 @@ public:
     void removeAllActionsByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
     void removeAllActions();
+    // A node being destroyed: its actions go without stop() (the node is half gone).
+    void forgetTarget(Node* target);
 
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
@@ -48,6 +51,7 @@ private:
     struct Element;
     Element* find(const Node* target) const;
     void removeSlot(Element* e, size_t index);
+    void retireIfEmpty(Element* e);
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;

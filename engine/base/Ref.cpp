@@ -1,11 +1,19 @@
 #include "engine/base/Ref.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace zv {
+namespace {
+std::atomic<size_t> liveRefs{0};  // pictures may be made on a loader thread
+}
 
-Ref::~Ref() = default;
+Ref::Ref() { liveRefs.fetch_add(1, std::memory_order_relaxed); }
+
+Ref::~Ref() { liveRefs.fetch_sub(1, std::memory_order_relaxed); }
+
+size_t Ref::getLiveCount() { return liveRefs.load(std::memory_order_relaxed); }
 
 void Ref::retain() { ++refs_; }
 

@@ -24,9 +24,11 @@ public:
     // Hands one reference to the autorelease pool; returns this for chaining.
     Ref* autorelease();
     uint32_t getReferenceCount() const { return refs_; }
+    // Ref objects alive in the process (leak checks: build, drop, compare).
+    static size_t getLiveCount();
 
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     uint32_t refs_ = 1;

@@ -11,6 +11,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/TextureCache.h"
 
 namespace zv {
 
@@ -52,7 +53,32 @@ void Director::replaceScene(Scene* scene) {
         stack_.back() = scene;
     }
     sendCleanupToScene_ = true;
+    dropPendingScene(scene);
     nextScene_ = scene;
+}
+
+bool Director::isInStack(const Scene* scene) const {
+    for (const auto& s : stack_)
+        if (s.get() == scene) return true;
+    return false;
+}
+
+void Director::dropPendingScene(const Scene* replacement) {
+    // A scene that never came in and is now passed over: it is cleaned up here,
+    // or its actions and timers would outlive it. One that is running or still
+    // waits in the stack is left to the usual change.
+    RefPtr<Scene> dropped = std::move(nextScene_);
+    nextScene_.reset();
+    auto passedOver = [&](const Scene* s) {
+        return s && s != replacement && !s->isRunning() && !isInStack(s);
+    };
+    if (!passedOver(dropped.get())) return;
+    if (auto* t = dynamic_cast<TransitionScene*>(dropped.get())) {
+        t->Scene::cleanup();  // not its leaving scene: that one is still running
+        if (passedOver(t->getInScene())) t->getInScene()->cleanup();
+        return;
+    }
+    dropped->cleanup();
 }
 
 void Director::replaceScene(Scene* scene, float fadeSeconds) {
@@ -74,6 +100,7 @@ void Director::pushScene(Scene* scene) {
     }
     sendCleanupToScene_ = false;
     stack_.emplace_back(scene);
+    dropPendingScene(scene);
     nextScene_ = scene;
 }
 
@@ -84,6 +111,7 @@ void Director::popScene() {
     }
     stack_.pop_back();
     sendCleanupToScene_ = true;
+    dropPendingScene(stack_.back().get());
     nextScene_ = stack_.back();
 }
 
@@ -151,6 +179,7 @@ void Director::setNextScene() {
     }
     applyArrivalScale(leaving.get(), next.get());
     runningScene_ = next;
+    releaseUnusedPictures_ = true;
     if (!runningIsTransition) {
         next->onEnter();
         next->onEnterTransitionDidFinish();
@@ -178,6 +207,11 @@ void Director::mainLoop(float dt) {
         if (view_) view_->swapBuffers();
     }
     AutoreleasePool::instance().drain();
+    if (releaseUnusedPictures_) {
+        // The leaving scene is gone now: pictures no running scene uses go with it.
+        releaseUnusedPictures_ = false;
+        TextureCache::getInstance().removeUnusedTextures();
+    }
 }
 
 void Director::setAnimationInterval(float seconds) {
@@ -198,7 +232,13 @@ Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin
 // --- tests -------------------------------------------------------------------------------
 
 void Director::reset() {
-    nextScene_.reset();
+    {
+        // A pending scene that never came in is cleaned up too.
+        std::vector<RefPtr<Scene>> stack;
+        stack.swap(stack_);
+        dropPendingScene(nullptr);
+        stack_.swap(stack);
+    }
     if (RefPtr<Scene> running = runningScene_) {
         running->onExitTransitionDidStart();
         running->onExit();

@@ -4,7 +4,8 @@
 //
 // One frame, mainLoop(dt): the main-thread queue, actions, per-frame updates and
 // timed calls, then a pending scene change, then drawing through the renderer (if
-// one is set), then the autorelease pool is drained. While the animation is
+// one is set), then the autorelease pool is drained and, after a scene change,
+// the pictures no scene uses any more are released. While the animation is
 // stopped a frame does nothing.
 //
 // Scene changes requested during a frame take effect at its scene-change step.
@@ -95,6 +96,8 @@ private:
     Director();
     ~Director() = delete;  // lives for the whole process
     void setNextScene();
+    void dropPendingScene(const Scene* replacement);
+    bool isInStack(const Scene* scene) const;
     void applyArrivalScale(Scene* leaving, Scene* arriving);
 
     Scheduler* scheduler_;
@@ -113,6 +116,7 @@ private:
     uint64_t totalFrames_ = 0;
     double totalTime_ = 0.0;
     float lastDt_ = 0.f;
+    bool releaseUnusedPictures_ = false;
 };
 
 }  // namespace zv

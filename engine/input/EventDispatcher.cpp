@@ -1,7 +1,8 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -55,6 +56,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->fixedPriority_ = 0;
     listener->order_ = nextOrder_++;
     listeners_.emplace_back(listener);
+    ++perNode_[node];
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -75,6 +77,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
         if (it->get() == listener) {
             RefPtr<EventListener> hold = *it;  // erase may drop the last reference
+            if (listener->node_) forgetOne(listener->node_);
             listener->registered_ = false;
             listener->node_ = nullptr;
             listeners_.erase(it);
@@ -83,20 +86,28 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     }
 }
 
+void EventDispatcher::forgetOne(const Node* node) {
+    auto it = perNode_.find(node);
+    if (it != perNode_.end() && --it->second == 0) perNode_.erase(it);
+}
+
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<RefPtr<EventListener>> kept, removed;
-    kept.reserve(listeners_.size());
-    for (auto& l : listeners_) {
-        if (l->node_ == node) {
-            l->registered_ = false;
-            l->node_ = nullptr;
-            removed.push_back(l);
-        } else {
-            kept.push_back(l);
+    if (auto count = perNode_.find(node); count != perNode_.end()) {
+        perNode_.erase(count);
+        std::vector<RefPtr<EventListener>> kept, removed;
+        kept.reserve(listeners_.size());
+        for (auto& l : listeners_) {
+            if (l->node_ == node) {
+                l->registered_ = false;
+                l->node_ = nullptr;
+                removed.push_back(l);
+            } else {
+                kept.push_back(l);
+            }
         }
+        listeners_.swap(kept);
     }
-    listeners_.swap(kept);
     if (recursive)
         for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
 }
@@ -104,6 +115,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<RefPtr<EventListener>> old;
     old.swap(listeners_);
+    perNode_.clear();
     for (auto& l : old) {
         l->registered_ = false;
         l->node_ = nullptr;
@@ -121,21 +133,26 @@ bool EventDispatcher::isNodePaused(const Node* node) const { return pausedNodes_
 
 size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
 
-bool EventDispatcher::hasListenersForTarget(const Node* node) const {
-    for (const auto& l : listeners_)
-        if (l->node_ == node) return true;
-    return false;
-}
+bool EventDispatcher::hasListenersForTarget(const Node* node) const { return perNode_.count(node) != 0; }
 
 namespace {
 
-// Draw order of the running scene: the index each node is drawn at.
-void collectDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
-    const std::vector<Node*> sorted = node->getSortedChildren();
-    size_t i = 0;
-    for (; i < sorted.size() && sorted[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(sorted[i], order);
-    order.emplace(node, order.size());
-    for (; i < sorted.size(); ++i) collectDrawOrder(sorted[i], order);
+// Where a node is drawn, as a path from the scene down to it: at each level
+// the step's (2 x local z, arrival), then a mark for the node itself, which a
+// parent draws after its negative-z children and before the others. Comparing
+// two paths as sequences compares the draw order of their nodes, without a
+// walk of the whole scene.
+using DrawStep = std::pair<int64_t, uint64_t>;
+constexpr DrawStep kSelf{-1, 0};
+
+bool drawPath(const Node* node, const Scene* scene, std::vector<DrawStep>& path) {
+    path.clear();
+    path.push_back(kSelf);
+    const Node* n = node;
+    for (; n->getParent(); n = n->getParent())
+        path.emplace_back(int64_t(n->getLocalZOrder()) * 2, n->getArrivalOrder());
+    std::reverse(path.begin(), path.end());
+    return n == scene;
 }
 
 }  // namespace
@@ -159,20 +176,27 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(int listene
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
     if (!graph.empty()) {
-        std::unordered_map<const Node*, size_t> order;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) collectDrawOrder(scene, order);
+        struct Placed {
+            RefPtr<EventListener> listener;
+            bool inScene;
+            std::vector<DrawStep> path;
+        };
+        const Scene* scene = Director::getInstance()->getRunningScene();
+        std::vector<Placed> placed(graph.size());
+        for (size_t i = 0; i < graph.size(); ++i) {
+            placed[i].listener = graph[i];
+            placed[i].inScene = scene && drawPath(graph[i]->node_, scene, placed[i].path);
+        }
         // Topmost first: a higher global z, then drawn later. Nodes outside the
-        // running scene hear nothing anyway (they are not running).
-        std::stable_sort(graph.begin(), graph.end(), [&](const RefPtr<EventListener>& a,
-                                                          const RefPtr<EventListener>& b) {
-            const float za = a->node_->getGlobalZOrder(), zb = b->node_->getGlobalZOrder();
+        // running scene come last (they are not running and hear nothing anyway).
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            const float za = a.listener->node_->getGlobalZOrder(), zb = b.listener->node_->getGlobalZOrder();
             if (za != zb) return za > zb;
-            auto ia = order.find(a->node_), ib = order.find(b->node_);
-            const size_t oa = ia == order.end() ? 0 : ia->second + 1;
-            const size_t ob = ib == order.end() ? 0 : ib->second + 1;
-            if (oa != ob) return oa > ob;
-            return a->order_ > b->order_;  // same node: the later listener first
+            if (a.inScene != b.inScene) return a.inScene;
+            if (a.inScene && a.path != b.path) return a.path > b.path;
+            return a.listener->order_ > b.listener->order_;  // same node: the later listener first
         });
+        for (size_t i = 0; i < graph.size(); ++i) graph[i] = std::move(placed[i].listener);
     }
     before.insert(before.end(), graph.begin(), graph.end());
     before.insert(before.end(), after.begin(), after.end());

@@ -10,6 +10,7 @@
 // setEnabled(false) is the one global input switch: while off, no touch or key
 // reaches any listener (the touch gate and scene fades use it).
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -53,9 +54,12 @@ public:
 private:
     std::vector<RefPtr<EventListener>> orderedListeners(int listenerType) const;
     bool isNodePaused(const Node* node) const;
+    void forgetOne(const Node* node);
 
     std::vector<RefPtr<EventListener>> listeners_;  // registration order
     std::unordered_set<const Node*> pausedNodes_;
+    // Listeners per node: tearing down a node without any costs no scan.
+    std::unordered_map<const Node*, size_t> perNode_;
     unsigned long long nextOrder_ = 1;
     bool enabled_ = true;
 };

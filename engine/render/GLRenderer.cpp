@@ -163,11 +163,15 @@ struct GLRenderer::Impl {
     };
 
     Program plain, alphaTest;
-    GLuint vbo = 0, ibo = 0;
+    GLuint vbo = 0, ibo = 0, quadIbo = 0;
     Texture2D* white = nullptr;
 
-    // Recording
+    // Recording. Lists [0, listCount) are this frame's; the rest keep their
+    // buffers for the next frames, so a steady frame allocates nothing.
     std::vector<CmdList> lists;
+    size_t listCount = 0;
+    std::vector<std::vector<uint32_t>> orders;  // sort scratch, one per nesting depth
+    size_t playDepth = 0;
     std::vector<int> stack;  // current list on top
     std::vector<OpenGroup> groups;
     std::vector<Vertex2D> verts;
@@ -175,7 +179,8 @@ struct GLRenderer::Impl {
 
     // Playing
     std::vector<Vertex2D> batchVerts;
-    std::vector<uint16_t> batchIdx;
+    std::vector<uint16_t> batchIdx;  // only while the batch holds triangles
+    bool batchQuadsOnly = true;
     Texture2D* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Normal;
     const Program* batchProgram = nullptr;
@@ -199,16 +204,17 @@ struct GLRenderer::Impl {
     std::vector<Capture> captures;
 
     void resetRecording() {
-        lists.clear();
+        listCount = 0;
         groups.clear();
         verts.clear();
-        lists.emplace_back();
+        newList();
         stack.assign(1, 0);
     }
     CmdList& top() { return lists[size_t(stack.back())]; }
     int newList() {
-        lists.emplace_back();
-        return int(lists.size() - 1);
+        if (listCount == lists.size()) lists.emplace_back();
+        lists[listCount].cmds.clear();
+        return int(listCount++);
     }
 
     void addGeometry(CmdType type, Texture2D* texture, const Vertex2D* v, size_t n, BlendMode blend,
@@ -287,20 +293,22 @@ struct GLRenderer::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->getPixelsWide(), page->getPixelsHigh(), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, page->pixels().data());
-            page->setGpuName(name);
+                         GL_RGBA, GL_UNSIGNED_BYTE, page->pixelsForUpload().data());
+            page->uploaded(name);
             return;
         }
         glBindTexture(GL_TEXTURE_2D, name);
         if (page->isGpuDirty()) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             const int y0 = page->dirtyRowBegin(), y1 = page->dirtyRowEnd();
-            if (y1 > y0) {
-                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (y1 > y0 && !page->pixels().empty()) {
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, page->getPixelsWide(), y1 - y0, GL_RGBA,
                                 GL_UNSIGNED_BYTE,
                                 page->pixels().data() + size_t(y0) * page->getPixelsWide() * 4);
             }
-            page->setGpuName(name);
+            for (const Texture2D::Patch& p : page->pendingPatches())
+                glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
+            page->uploaded(name);
         }
     }
 
@@ -313,7 +321,7 @@ struct GLRenderer::Impl {
     }
 
     void flush() {
-        if (batchIdx.empty()) return;
+        if (batchVerts.empty()) return;
         const Program& p = *batchProgram;
         useProgram(p);
         if (p.threshold >= 0) glUniform1f(p.threshold, batchThreshold);
@@ -322,9 +330,17 @@ struct GLRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts.size() * sizeof(Vertex2D)),
                      batchVerts.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx.size() * sizeof(uint16_t)),
-                     batchIdx.data(), GL_STREAM_DRAW);
+        GLsizei indexCount = 0;
+        if (batchQuadsOnly) {
+            // Quads share one index buffer made at start-up: nothing to build or send.
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+            indexCount = GLsizei(batchVerts.size() / 4 * 6);
+        } else {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIdx.size() * sizeof(uint16_t)),
+                         batchIdx.data(), GL_STREAM_DRAW);
+            indexCount = GLsizei(batchIdx.size());
+        }
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
@@ -334,40 +350,61 @@ struct GLRenderer::Impl {
                               reinterpret_cast<void*>(offsetof(Vertex2D, u)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
                               reinterpret_cast<void*>(offsetof(Vertex2D, color)));
-        glDrawElements(GL_TRIANGLES, GLsizei(batchIdx.size()), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
         ++drawCalls;
         batchVerts.clear();
         batchIdx.clear();
+        batchQuadsOnly = true;
+    }
+
+    static void quadIndices(std::vector<uint16_t>& out, size_t firstVertex, size_t quads) {
+        for (size_t q = 0; q < quads; ++q) {
+            const auto base = uint16_t(firstVertex + q * 4);
+            const uint16_t idx[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                     uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)};
+            out.insert(out.end(), idx, idx + 6);
+        }
+    }
+
+    void makeQuadIndexBuffer() {
+        std::vector<uint16_t> idx;
+        quadIndices(idx, 0, kMaxBatchVertices / 4);
+        glGenBuffers(1, &quadIbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
     }
 
     void addToBatch(const Cmd& c) {
         const Program* prog = (inStencil && stencilThreshold < 1.f) ? &alphaTest : &plain;
         const float threshold = inStencil ? stencilThreshold : 1.f;
-        if (!batchIdx.empty() && (batchTexture != c.texture || batchBlend != c.blend ||
-                                  batchProgram != prog || batchThreshold != threshold))
+        if (!batchVerts.empty() && (batchTexture != c.texture || batchBlend != c.blend ||
+                                    batchProgram != prog || batchThreshold != threshold))
             flush();
         batchTexture = c.texture;
         batchBlend = c.blend;
         batchProgram = prog;
         batchThreshold = threshold;
         const Vertex2D* v = &verts[c.first];
-        if (c.type == CmdType::Quads) {
-            for (uint32_t q = 0; q < c.count / 4; ++q) {
-                if (batchVerts.size() + 4 > kMaxBatchVertices) flush();
-                const auto base = uint16_t(batchVerts.size());
-                batchVerts.insert(batchVerts.end(), v + q * 4, v + q * 4 + 4);
-                const uint16_t idx[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
-                                         uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)};
-                batchIdx.insert(batchIdx.end(), idx, idx + 6);
+        const uint32_t per = c.type == CmdType::Quads ? 4 : 3;
+        for (uint32_t done = 0; done < c.count;) {
+            if (batchVerts.size() + per > kMaxBatchVertices) flush();
+            // As many whole shapes as the batch still has room for, at once.
+            const uint32_t room = uint32_t((kMaxBatchVertices - batchVerts.size()) / per) * per;
+            const uint32_t n = std::min(room, (c.count - done) / per * per);
+            if (n == 0) break;
+            const size_t base = batchVerts.size();
+            batchVerts.insert(batchVerts.end(), v + done, v + done + n);
+            if (c.type == CmdType::Quads) {
+                if (!batchQuadsOnly) quadIndices(batchIdx, base, n / 4);
+            } else {
+                if (batchQuadsOnly) {
+                    // The first triangles of the batch: its quads need their indices now.
+                    batchQuadsOnly = false;
+                    quadIndices(batchIdx, 0, base / 4);
+                }
+                for (uint32_t i = 0; i < n; ++i) batchIdx.push_back(uint16_t(base + i));
             }
-        } else {
-            for (uint32_t t = 0; t < c.count / 3; ++t) {
-                if (batchVerts.size() + 3 > kMaxBatchVertices) flush();
-                const auto base = uint16_t(batchVerts.size());
-                batchVerts.insert(batchVerts.end(), v + t * 3, v + t * 3 + 3);
-                const uint16_t idx[3] = {base, uint16_t(base + 1), uint16_t(base + 2)};
-                batchIdx.insert(batchIdx.end(), idx, idx + 3);
-            }
+            done += n;
         }
     }
 
@@ -407,12 +444,22 @@ struct GLRenderer::Impl {
         CmdList& list = lists[size_t(listIndex)];
         const size_t n = list.cmds.size();
         commands += n;
-        std::vector<uint32_t> order(n);
-        std::iota(order.begin(), order.end(), 0u);
-        std::stable_sort(order.begin(), order.end(), [&list](uint32_t a, uint32_t b) {
-            return list.cmds[a].z < list.cmds[b].z;
-        });
-        for (uint32_t i : order) {
+        // Most lists are in z order already (global z is rarely set): play them
+        // as they are; otherwise sort an index in this depth's scratch buffer.
+        const bool sorted = std::is_sorted(list.cmds.begin(), list.cmds.end(),
+                                           [](const Cmd& a, const Cmd& b) { return a.z < b.z; });
+        if (orders.size() <= playDepth) orders.resize(playDepth + 1);
+        std::vector<uint32_t>& order = orders[playDepth];
+        if (!sorted) {
+            order.resize(n);
+            std::iota(order.begin(), order.end(), 0u);
+            std::stable_sort(order.begin(), order.end(), [&list](uint32_t a, uint32_t b) {
+                return list.cmds[a].z < list.cmds[b].z;
+            });
+        }
+        ++playDepth;
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t i = sorted ? uint32_t(k) : orders[playDepth - 1][k];
             // Copy: playing nested lists never reallocates `lists`, but stay safe.
             const Cmd c = lists[size_t(listIndex)].cmds[i];
             switch (c.type) {
@@ -444,6 +491,7 @@ struct GLRenderer::Impl {
                     break;
             }
         }
+        --playDepth;
     }
 
     void playClip(const Cmd& c) {
@@ -518,6 +566,7 @@ GLRenderer::~GLRenderer() {
     if (impl_->alphaTest.id) glDeleteProgram(impl_->alphaTest.id);
     if (impl_->vbo) glDeleteBuffers(1, &impl_->vbo);
     if (impl_->ibo) glDeleteBuffers(1, &impl_->ibo);
+    if (impl_->quadIbo) glDeleteBuffers(1, &impl_->quadIbo);
 }
 
 bool GLRenderer::init(std::string* error) {
@@ -525,6 +574,7 @@ bool GLRenderer::init(std::string* error) {
     if (!linkProgram(impl_->alphaTest, kAlphaTestFragmentShader, error)) return false;
     glGenBuffers(1, &impl_->vbo);
     glGenBuffers(1, &impl_->ibo);
+    impl_->makeQuadIndexBuffer();
     // Pictures uploaded into an earlier context are uploaded again on first use.
     Texture2D::startGpuGeneration();
     Texture2D::setGpuReleaser([](uint32_t name) {
@@ -561,7 +611,7 @@ void GLRenderer::recordOnly(Node& root) {
     impl_->white = TextureCache::getInstance().getWhite();
     impl_->resetRecording();
     root.visit(*this, AffineTransform::identity(), 255);
-    commandsLastFrame_ = impl_->lists.front().cmds.size();
+    commandsLastFrame_ = impl_->lists.front().cmds.size();  // list 0 is the frame's root
 }
 
 void GLRenderer::drawFrame(Node& root) {
@@ -727,7 +777,7 @@ RenderTarget* GLRenderer::createRenderTarget(int w, int h) {
 
 void GLRenderer::beginTarget(RenderTarget* target, bool clear, const Color4F& clearColor) {
     Impl& d = *impl_;
-    if (d.lists.empty()) d.resetRecording();
+    if (d.listCount == 0) d.resetRecording();
     Impl::TargetFrame f;
     f.target = target;
     f.clear = clear;
@@ -735,7 +785,7 @@ void GLRenderer::beginTarget(RenderTarget* target, bool clear, const Color4F& cl
     f.stack = d.stack;
     f.groups = d.groups;
     f.vertMark = d.verts.size();
-    f.listMark = d.lists.size();
+    f.listMark = d.listCount;
     f.root = d.newList();
     d.stack.assign(1, f.root);
     d.groups.clear();
@@ -788,7 +838,7 @@ void GLRenderer::endTarget() {
     }
     // What the target recorded is done with; the frame's own recording goes on.
     d.verts.resize(f.vertMark);
-    d.lists.resize(f.listMark);
+    d.listCount = f.listMark;
     d.stack = std::move(f.stack);
     d.groups = std::move(f.groups);
 }

@@ -71,6 +71,24 @@ Texture2D::~Texture2D() {
     if (!gpuOnly_ && getGpuName() != 0 && releaser()) releaser()(gpuName_);
 }
 
+void Texture2D::addPatch(Patch patch) {
+    patches_.push_back(std::move(patch));
+    gpuDirty_ = true;
+}
+
+const std::vector<uint8_t>& Texture2D::pixelsForUpload() {
+    if (pixels_.empty() && source_) pixels_ = source_();
+    if (pixels_.size() != size_t(width_) * size_t(height_) * 4) pixels_.assign(size_t(width_) * height_ * 4, 0);
+    patches_.clear();  // the full pixels hold them
+    return pixels_;
+}
+
+void Texture2D::uploaded(uint32_t gpuName) {
+    setGpuName(gpuName);
+    patches_.clear();
+    if (source_) std::vector<uint8_t>().swap(pixels_);
+}
+
 void Texture2D::markDirtyRows(int y0, int y1) {
     y0 = std::clamp(y0, 0, height_);
     y1 = std::clamp(y1, 0, height_);

@@ -1,6 +1,8 @@
 #pragma once
-// A picture the renderer can draw: premultiplied RGBA8 pixels kept on the CPU
-// and uploaded to GL lazily, the first time a frame needs them. Small pictures
+// A picture the renderer can draw: premultiplied RGBA8 pixels uploaded to GL
+// lazily, the first time a frame needs them. A page that can rebuild its pixels
+// (a pixel source) drops its CPU copy once uploaded; pictures packed into it
+// later are uploaded as patches. Small pictures
 // live in shared atlas pages (see TextureCache); a texture then names its page
 // and the rectangle it occupies there, so sprites of different pictures can be
 // drawn in one batch. No GL types here: scene code includes this freely.
@@ -46,6 +48,7 @@ public:
     bool isFlippedY() const { return flippedY_; }
 
     // --- page data (meaningful on pages) -------------------------------------
+    // Empty once uploaded when the page has a pixel source.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     std::vector<uint8_t>& mutablePixels() { return pixels_; }
     // Pixel rows [y0, y1) changed since the last upload (a picture packed into a page).
@@ -68,6 +71,23 @@ public:
     // Drops the GPU copy without deleting it (the context went away).
     void forgetGpu() { gpuName_ = 0; gpuDirty_ = true; dirtyY0_ = 0; dirtyY1_ = height_; }
 
+    // Rebuilds the page's full pixels (rows top first) when they are gone and the
+    // GPU copy is needed again (a new GL context). With one set, the CPU pixels
+    // go after each upload.
+    using PixelSource = std::function<std::vector<uint8_t>()>;
+    void setPixelSource(PixelSource source) { source_ = std::move(source); }
+    // A rectangle to upload into a page whose CPU pixels are gone.
+    struct Patch {
+        int x = 0, y = 0, w = 0, h = 0;
+        std::vector<uint8_t> pixels;
+    };
+    void addPatch(Patch patch);
+    std::vector<Patch>& pendingPatches() { return patches_; }
+    // For the GL side: the full pixels for a first upload (rebuilt when gone),
+    // then uploaded() once the GPU has them.
+    const std::vector<uint8_t>& pixelsForUpload();
+    void uploaded(uint32_t gpuName);
+
     // The GL side installs how GPU names are freed; without it they are dropped.
     static void setGpuReleaser(std::function<void(uint32_t)> releaser);
 
@@ -85,6 +105,8 @@ private:
     bool flippedY_ = false;
     bool gpuOnly_ = false;
     std::vector<uint8_t> pixels_;
+    PixelSource source_;
+    std::vector<Patch> patches_;
     uint32_t gpuName_ = 0;
     uint32_t generation_ = 0;
     bool gpuDirty_ = true;

@@ -35,8 +35,9 @@ Node* Node::create() {
 bool Node::init() { return true; }
 
 Node::~Node() {
-    // The scheduler and dispatcher hold no reference to us: drop what they know.
+    // The scheduler, dispatcher and action manager hold no reference to us: drop what they know.
     Director* d = Director::getInstance();
+    d->getActionManager()->forgetTarget(this);
     d->getScheduler()->unscheduleAllForTarget(this);
     d->getEventDispatcher()->removeEventListenersForTarget(this);
     // Forget our pauses: a later node at this address must not start paused.
@@ -99,6 +100,7 @@ void Node::insertChild(Node* child, int z) {
     child->arrival_ = nextArrival();
     child->setParent(this);
     children_.push_back(child);
+    drawOrderDirty_ = true;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -114,6 +116,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    drawOrderDirty_ = true;
     child->setParent(nullptr);
     child->release();
 }
@@ -130,6 +133,7 @@ void Node::removeAllChildren(bool cleanup) {
     // Detach first, so callbacks during onExit see a consistent list.
     std::vector<Node*> old;
     old.swap(children_);
+    drawOrderDirty_ = true;
     for (Node* child : old) {
         if (running_) {
             child->onExitTransitionDidStart();
@@ -149,6 +153,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
     child->localZ_ = localZOrder;
     child->arrival_ = nextArrival();
+    drawOrderDirty_ = true;
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -164,13 +169,26 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
+namespace {
+bool drawsBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getArrivalOrder() < b->getArrivalOrder();
+}
+}  // namespace
+
 std::vector<Node*> Node::getSortedChildren() const {
     std::vector<Node*> sorted = children_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) {
-        if (a->localZ_ != b->localZ_) return a->localZ_ < b->localZ_;
-        return a->arrival_ < b->arrival_;
-    });
+    std::sort(sorted.begin(), sorted.end(), drawsBefore);  // arrival orders are unique
     return sorted;
+}
+
+const std::vector<Node*>& Node::drawOrder() {
+    if (drawOrderDirty_) {
+        drawOrderDirty_ = false;
+        drawOrder_ = children_;  // reuses its buffer
+        std::sort(drawOrder_.begin(), drawOrder_.end(), drawsBefore);
+    }
+    return drawOrder_;
 }
 
 Scene* Node::getScene() const {
@@ -421,8 +439,9 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
         draw(renderer, toWorld, shown);
         return;
     }
-    // Hold the children: drawing code must not free them under us.
-    const std::vector<Node*> sorted = getSortedChildren();
+    // Hold the children: drawing code must not free them under us. The list
+    // itself is not touched until our next visit, whatever drawing changes.
+    const std::vector<Node*>& sorted = drawOrder();
     for (Node* child : sorted) child->retain();
     size_t i = 0;
     for (; i < sorted.size() && sorted[i]->localZ_ < 0; ++i)

@@ -202,6 +202,12 @@ protected:
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // each retained
+
+private:
+    // Children in draw order, rebuilt only after the children or their order changed.
+    const std::vector<Node*>& drawOrder();
+    std::vector<Node*> drawOrder_;
+    bool drawOrderDirty_ = false;
 };
 
 }  // namespace zv

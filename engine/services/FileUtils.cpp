@@ -75,11 +75,21 @@ FileUtils* FileUtils::getInstance() {
     return f.get();
 }
 
-void FileUtils::destroyInstance() { sharedFiles().reset(); }
+namespace {
+uint64_t resolutionVersion = 1;
+}
 
-FileUtils::FileUtils() = default;
+uint64_t FileUtils::getResolutionVersion() { return resolutionVersion; }
+
+void FileUtils::destroyInstance() {
+    sharedFiles().reset();
+    ++resolutionVersion;
+}
+
+FileUtils::FileUtils() { ++resolutionVersion; }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    ++resolutionVersion;
     searchPaths_.clear();
     for (const std::string& p : paths) addSearchPath(p);
 }
@@ -89,6 +99,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string folder = absoluteFolder(path);
     for (const std::string& p : searchPaths_)
         if (p == folder) return;
+    ++resolutionVersion;
     if (front)
         searchPaths_.insert(searchPaths_.begin(), folder);
     else
@@ -140,6 +151,7 @@ std::string FileUtils::defaultWritablePath() {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
+    ++resolutionVersion;
     writablePath_ = path.empty() ? std::string() : absoluteFolder(path);
 }
 

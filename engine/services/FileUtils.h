@@ -33,6 +33,9 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    // Changes whenever a name could resolve differently (search paths, writable
+    // folder, a new instance): callers that remember resolved names compare it.
+    static uint64_t getResolutionVersion();
 
     // The first search path holding a file of that name; an absolute name inside a
     // search path or the writable folder as it is; else empty.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/services/PngWriter.h"
 
 // The one place the stb implementations are compiled.
 #define STB_IMAGE_IMPLEMENTATION
@@ -14,15 +15,12 @@
 // JPEG reader writes out of bounds on crafted files.
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #include <stb_image.h>
-#include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace zv {
@@ -164,12 +162,18 @@ void Image::flipVertical() {
 
 std::vector<uint8_t> Image::premultipliedData() const {
     std::vector<uint8_t> out(data_.size());
-    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
-        const unsigned a = data_[i + 3];
-        out[i + 0] = uint8_t((data_[i + 0] * a + 127) / 255);
-        out[i + 1] = uint8_t((data_[i + 1] * a + 127) / 255);
-        out[i + 2] = uint8_t((data_[i + 2] * a + 127) / 255);
-        out[i + 3] = uint8_t(a);
+    const uint8_t* src = data_.data();
+    uint8_t* dst = out.data();
+    const size_t n = data_.size() / 4;
+    // round(c * a / 255) without a division, exactly as (c * a + 127) / 255,
+    // and without branches, so the compiler vectorises the loop.
+    for (size_t i = 0; i < n; ++i, src += 4, dst += 4) {
+        const unsigned a = src[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned t = src[c] * a + 128u;
+            dst[c] = uint8_t((t + (t >> 8)) >> 8);
+        }
+        dst[3] = uint8_t(a);
     }
     return out;
 }
@@ -189,29 +193,9 @@ void Image::unpremultiply() {
     }
 }
 
-namespace {
-void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    const auto* p = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
-}  // namespace
-
 std::vector<uint8_t> Image::encodePng(bool withAlpha) const {
-    std::vector<uint8_t> out;
-    if (isEmpty()) return out;
-    if (withAlpha) {
-        stbi_write_png_to_func(appendBytes, &out, width_, height_, 4, data_.data(), width_ * 4);
-    } else {
-        std::vector<uint8_t> rgb(size_t(width_) * height_ * 3);
-        for (size_t i = 0, j = 0; i + 3 < data_.size(); i += 4, j += 3) {
-            rgb[j] = data_[i];
-            rgb[j + 1] = data_[i + 1];
-            rgb[j + 2] = data_[i + 2];
-        }
-        stbi_write_png_to_func(appendBytes, &out, width_, height_, 3, rgb.data(), width_ * 3);
-    }
-    return out;
+    if (isEmpty()) return {};
+    return encodePngFast(data_.data(), width_, height_, withAlpha);
 }
 
 bool Image::saveToFile(const std::string& fullPath, bool withAlpha) const {

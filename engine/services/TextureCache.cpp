@@ -3,12 +3,79 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/render/AssetAccess.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
 
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#include <stb_rect_pack.h>
+
 namespace zv {
+
+namespace {
+// Writes a w x h picture with its padding border at (ox, oy) of a page `pageW` wide.
+void blitPadded(std::vector<uint8_t>& dst, int pageW, int ox, int oy, const std::vector<uint8_t>& src,
+                int w, int h, int pad) {
+    const int pw = w + 2 * pad, ph = h + 2 * pad;
+    const size_t pageRow = size_t(pageW) * 4;
+    for (int y = 0; y < ph; ++y) {
+        const int sy = std::clamp(y - pad, 0, h - 1);
+        uint8_t* drow = &dst[size_t(oy + y) * pageRow + size_t(ox) * 4];
+        const uint8_t* srow = &src[size_t(sy) * w * 4];
+        // Left border, the row itself, right border.
+        for (int x = 0; x < pad; ++x) std::memcpy(drow + size_t(x) * 4, srow, 4);
+        std::memcpy(drow + size_t(pad) * 4, srow, size_t(w) * 4);
+        for (int x = pad + w; x < pw; ++x) std::memcpy(drow + size_t(x) * 4, srow + size_t(w - 1) * 4, 4);
+    }
+}
+
+// How a picture's premultiplied pixels are made again: its file decoded anew,
+// or a copy kept for pictures that have no file.
+using PixelMaker = std::function<std::vector<uint8_t>()>;
+
+PixelMaker fromFile(const std::string& path) {
+    return [path] {
+        Image image;
+        std::vector<uint8_t> bytes;
+        if (assets::readBytes(path, bytes) && image.initWithImageData(bytes.data(), bytes.size()))
+            return image.premultipliedData();
+        ZV_LOG_WARN("TextureCache: \"%s\" cannot be read again; its place stays empty", path.c_str());
+        return std::vector<uint8_t>();
+    };
+}
+
+PixelMaker kept(std::vector<uint8_t> pixels) {
+    return [pixels = std::move(pixels)] { return pixels; };
+}
+}  // namespace
+
+struct TextureCache::Page {
+    RefPtr<Texture2D> texture;
+    stbrp_context packer{};  // points into nodes: a page never moves
+    std::vector<stbrp_node> nodes;
+    struct Placed {
+        int x, y, w, h;
+        PixelMaker pixels;
+    };
+    // Shared with the page's pixel source, which may outlive the cache's page.
+    std::shared_ptr<std::vector<Placed>> placed = std::make_shared<std::vector<Placed>>();
+};
+
+bool TextureCache::place(Page& page, int w, int h, int& x, int& y) {
+    stbrp_rect r{};
+    r.w = w;
+    r.h = h;
+    if (!stbrp_pack_rects(&page.packer, &r, 1) || !r.was_packed) return false;
+    x = r.x;
+    y = r.y;
+    return true;
+}
 
 namespace {
 // Transparent border around each atlased picture, filled with copies of its
@@ -59,92 +126,96 @@ TextureCache& TextureCache::getInstance() {
 }
 
 Texture2D* TextureCache::getPlaceholder() {
-    if (!placeholder_) placeholder_ = pack(makePlaceholderPixels(64), 64, 64, "<placeholder>");
+    if (!placeholder_) placeholder_ = pack(makePlaceholderPixels(64), 64, 64, "<placeholder>", [] { return makePlaceholderPixels(64); });
     return placeholder_.get();
 }
 
 Texture2D* TextureCache::getSoftDot() {
-    if (!softDot_) softDot_ = pack(makeSoftDotPixels(32), 32, 32, "<soft dot>");
+    if (!softDot_) softDot_ = pack(makeSoftDotPixels(32), 32, 32, "<soft dot>", [] { return makeSoftDotPixels(32); });
     return softDot_.get();
 }
 
 Texture2D* TextureCache::getWhite() {
-    if (!white_) white_ = pack(std::vector<uint8_t>(8 * 8 * 4, 255), 8, 8, "<white>");
+    auto white = [] { return std::vector<uint8_t>(8 * 8 * 4, 255); };
+    if (!white_) white_ = pack(white(), 8, 8, "<white>", white);
     return white_.get();
 }
 
-Texture2D* TextureCache::pack(const std::vector<uint8_t>& src, int w, int h, const std::string& name) {
+Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std::string& name, PixelMaker again) {
     if (w > kMaxAtlasedSide || h > kMaxAtlasedSide) {
-        Texture2D* t = Texture2D::createWithPixels(w, h, src);
+        Texture2D* t = Texture2D::createWithPixels(w, h, std::move(src));
+        t->setPixelSource(std::move(again));
         t->setDebugName(name);
         return t;
     }
     const int pw = w + 2 * kPad, ph = h + 2 * kPad;
-    Page* page = nullptr;
-    Shelf* shelf = nullptr;
-    // Best shelf: the lowest one the picture fits into without wasting much height.
-    for (auto& pg : pages_) {
-        for (auto& s : pg.shelves) {
-            if (s.height >= ph && s.height <= ph + ph / 2 + 8 && s.x + pw <= kPageSize &&
-                (!shelf || s.height < shelf->height)) {
-                page = &pg;
-                shelf = &s;
+    // Only the newest page takes new pictures: the pictures of one scene arrive
+    // together, so they share as few pages as the sizes allow.
+    Page* page = pages_.empty() ? nullptr : pages_.back().get();
+    int ox = 0, oy = 0;
+    if (!page || !place(*page, pw, ph, ox, oy)) {
+        auto fresh = std::make_unique<Page>();
+        fresh->texture = Texture2D::createWithPixels(
+            kPageSize, kPageSize, std::vector<uint8_t>(size_t(kPageSize) * kPageSize * 4, 0));
+        fresh->texture->setDebugName(format("<atlas %zu>", pages_.size()));
+        fresh->texture->setPixelSource([placed = fresh->placed] {
+            std::vector<uint8_t> px(size_t(kPageSize) * kPageSize * 4, 0);
+            for (const Page::Placed& p : *placed) {
+                const std::vector<uint8_t> made = p.pixels();
+                if (made.size() == size_t(p.w) * p.h * 4) blitPadded(px, kPageSize, p.x, p.y, made, p.w, p.h, kPad);
             }
-        }
+            return px;
+        });
+        fresh->nodes.resize(kPageSize);
+        stbrp_init_target(&fresh->packer, kPageSize, kPageSize, fresh->nodes.data(), int(fresh->nodes.size()));
+        pages_.push_back(std::move(fresh));
+        page = pages_.back().get();
+        place(*page, pw, ph, ox, oy);  // always fits an empty page
     }
-    if (!shelf) {
-        for (auto& pg : pages_) {
-            if (pg.nextY + ph <= kPageSize) {
-                page = &pg;
-                break;
-            }
-        }
-        if (!page) {
-            Page fresh;
-            fresh.texture = Texture2D::createWithPixels(
-                kPageSize, kPageSize, std::vector<uint8_t>(size_t(kPageSize) * kPageSize * 4, 0));
-            fresh.texture->setDebugName(format("<atlas %zu>", pages_.size()));
-            pages_.push_back(std::move(fresh));
-            page = &pages_.back();
-        }
-        page->shelves.push_back(Shelf{page->nextY, ph, 0});
-        page->nextY += ph;
-        shelf = &page->shelves.back();
-    }
-    const int ox = shelf->x, oy = shelf->y;
-    shelf->x += pw;
+    page->placed->push_back(Page::Placed{ox, oy, w, h, std::move(again)});
 
     Texture2D* pageTex = page->texture.get();
-    std::vector<uint8_t>& dst = pageTex->mutablePixels();
-    const size_t pageRow = size_t(kPageSize) * 4;
-    for (int y = 0; y < ph; ++y) {
-        const int sy = std::clamp(y - kPad, 0, h - 1);
-        uint8_t* drow = &dst[size_t(oy + y) * pageRow + size_t(ox) * 4];
-        const uint8_t* srow = &src[size_t(sy) * w * 4];
-        for (int x = 0; x < pw; ++x) {
-            const int sx = std::clamp(x - kPad, 0, w - 1);
-            std::memcpy(drow + size_t(x) * 4, srow + size_t(sx) * 4, 4);
-        }
+    if (!pageTex->pixels().empty()) {
+        blitPadded(pageTex->mutablePixels(), kPageSize, ox, oy, src, w, h, kPad);
+        pageTex->markDirtyRows(oy, oy + ph);
+    } else {
+        // Uploaded already and its CPU copy gone: the picture goes up on its own.
+        Texture2D::Patch patch{ox, oy, pw, ph, std::vector<uint8_t>(size_t(pw) * ph * 4)};
+        blitPadded(patch.pixels, pw, 0, 0, src, w, h, kPad);
+        pageTex->addPatch(std::move(patch));
     }
-    pageTex->markDirtyRows(oy, oy + ph);
     Texture2D* region = Texture2D::createRegion(pageTex, ox + kPad, oy + kPad, w, h);
     region->setDebugName(name);
     return region;
 }
 
 Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
+    // A name found before needs no walk of the search paths while they stay the same.
+    if (byNameVersion_ != FileUtils::getResolutionVersion()) {
+        byName_.clear();
+        byNameVersion_ = FileUtils::getResolutionVersion();
+    }
+    if (auto hit = byName_.find(name); hit != byName_.end()) {
+        if (found) *found = true;
+        return hit->second;
+    }
     const std::string path = assets::resolve(name);
     if (!path.empty()) {
         auto it = textures_.find(path);
         if (it != textures_.end()) {
+            byName_[name] = it->second.get();
             if (found) *found = true;
             return it->second.get();
         }
         Image image;
         std::vector<uint8_t> bytes;
         if (assets::readBytes(path, bytes) && image.initWithImageData(bytes.data(), bytes.size())) {
-            Texture2D* t = pack(image.premultipliedData(), image.getWidth(), image.getHeight(), name);
+            const int w = image.getWidth(), h = image.getHeight();
+            std::vector<uint8_t> px = image.premultipliedData();
+            image = Image();  // the straight pixels are not needed any more
+            Texture2D* t = pack(std::move(px), w, h, name, fromFile(path));
             textures_[path] = t;
+            byName_[name] = t;
             if (found) *found = true;
             return t;
         }
@@ -161,9 +232,44 @@ Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
     if (image.isEmpty()) return getPlaceholder();
-    Texture2D* t = pack(image.premultipliedData(), image.getWidth(), image.getHeight(), key);
+    forgetName(key);
+    std::vector<uint8_t> px = image.premultipliedData();
+    // No file to read it from again: this picture keeps a copy.
+    Texture2D* t = pack(px, image.getWidth(), image.getHeight(), key, kept(px));
     textures_[key] = t;
+    pinned_.insert(key);
     return t;
+}
+
+void TextureCache::forgetName(const std::string& key) {
+    auto cached = textures_.find(key);
+    const Texture2D* old = cached == textures_.end() ? nullptr : cached->second.get();
+    for (auto it = byName_.begin(); it != byName_.end();) {
+        if (it->first == key || (old && it->second == old)) {
+            it = byName_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t TextureCache::removeUnusedTextures() {
+    size_t removed = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1 && !pinned_.count(it->first)) {
+            for (auto n = byName_.begin(); n != byName_.end();)
+                n = n->second == it->second.get() ? byName_.erase(n) : std::next(n);
+            it = textures_.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    // A page that no picture uses any more goes too (with its GPU copy).
+    pages_.erase(std::remove_if(pages_.begin(), pages_.end(),
+                                [](const std::unique_ptr<Page>& p) { return p->texture->getReferenceCount() == 1; }),
+                 pages_.end());
+    return removed;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
@@ -187,6 +293,8 @@ bool TextureCache::isMissing(const std::string& name) const {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    byName_.clear();
+    pinned_.clear();
     // Pages still used by live sprites stay alive through them; new pictures
     // go into fresh pages.
     pages_.clear();
@@ -196,13 +304,19 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
+    forgetName(name);
     textures_.erase(name);
+    pinned_.erase(name);
     const std::string path = assets::resolve(name);
-    if (!path.empty()) textures_.erase(path);
+    if (!path.empty()) {
+        forgetName(path);
+        textures_.erase(path);
+        pinned_.erase(path);
+    }
 }
 
 void TextureCache::forgetGpu() {
-    for (auto& pg : pages_) pg.texture->forgetGpu();
+    for (auto& pg : pages_) pg->texture->forgetGpu();
     for (auto& [key, t] : textures_) t->getPage()->forgetGpu();
 }
 

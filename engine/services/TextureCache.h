@@ -8,8 +8,13 @@
 // A picture that cannot be found or decoded gets the placeholder (64 x 64,
 // magenta with a diagonal), is logged once and listed by getMissingNames().
 
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -34,6 +39,10 @@ public:
 
     // Drops the cache's references; textures still used by nodes stay alive.
     void removeAllTextures();
+    // Forgets the pictures nothing else uses (and the pages they leave empty);
+    // pictures registered from an image stay, they have no file to come back
+    // from. The director calls it after a scene change. Returns how many went.
+    size_t removeUnusedTextures();
     void removeTextureForKey(const std::string& name);
 
     // Names asked for and not found, in first-asked order, each once.
@@ -58,19 +67,20 @@ public:
 
 private:
     TextureCache() = default;
-    Texture2D* pack(const std::vector<uint8_t>& premultiplied, int w, int h, const std::string& name);
+    Texture2D* pack(std::vector<uint8_t> premultiplied, int w, int h, const std::string& name,
+                    std::function<std::vector<uint8_t>()> again);
+    void forgetName(const std::string& key);
 
-    struct Shelf {
-        int y = 0, height = 0, x = 0;
-    };
-    struct Page {
-        RefPtr<Texture2D> texture;
-        std::vector<Shelf> shelves;
-        int nextY = 0;
-    };
-    std::map<std::string, RefPtr<Texture2D>> textures_;
+    // A skyline packer per page (stb_rect_pack): pictures arrive one at a time,
+    // so shelves would waste the height of every shorter neighbour.
+    struct Page;
+    bool place(Page& page, int w, int h, int& x, int& y);
+    std::map<std::string, RefPtr<Texture2D>> textures_;  // by full path (or key)
+    std::unordered_map<std::string, Texture2D*> byName_;  // names asked for, resolved
+    uint64_t byNameVersion_ = 0;
+    std::unordered_set<std::string> pinned_;
     std::vector<std::string> missing_;
-    std::vector<Page> pages_;
+    std::vector<std::unique_ptr<Page>> pages_;
     RefPtr<Texture2D> placeholder_, softDot_, white_;
 };
 

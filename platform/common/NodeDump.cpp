@@ -51,7 +51,13 @@ std::string sceneLayerName(Scene* scene) {
     return scene->getTypeName();
 }
 
-void writeNodeJson(JsonWriter& out, Node& node) {
+namespace {
+
+// Carries the parent's world transform and shown state down the tree, so the
+// dump costs one step per node instead of a walk to the root for each.
+void writeNode(JsonWriter& out, Node& node, const AffineTransform& parentToWorld, bool parentShown) {
+    const AffineTransform toWorld = parentToWorld.concat(node.getNodeToParentTransform());
+    const bool shown = parentShown && node.isVisible();
     out.beginObject();
     out.key("type").value(node.getTypeName());
     out.key("name").value(node.getName());
@@ -59,11 +65,11 @@ void writeNodeJson(JsonWriter& out, Node& node) {
     out.key("picture").value(node.getPictureName());
     out.key("z").value(node.getLocalZOrder());
     out.key("visible").value(node.isVisible());
-    out.key("shown").value(node.isShown());
+    out.key("shown").value(shown);
     out.key("opacity").value(static_cast<int>(node.getOpacity()));
     out.key("pos").beginArray().value(roundTiny(node.getPositionX())).value(roundTiny(node.getPositionY())).endArray();
     const Size& size = node.getContentSize();
-    Rect box = node.getNodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
+    Rect box = toWorld.applyToRect(Rect(0, 0, size.width, size.height));
     out.key("box")
         .beginArray()
         .value(roundTiny(box.origin.x))
@@ -74,9 +80,17 @@ void writeNodeJson(JsonWriter& out, Node& node) {
     out.key("scale").beginArray().value(roundTiny(node.getScaleX())).value(roundTiny(node.getScaleY())).endArray();
     out.key("rotation").value(roundTiny(node.getRotation()));
     out.key("children").beginArray();
-    for (Node* child : node.getSortedChildren()) writeNodeJson(out, *child);
+    for (Node* child : node.getSortedChildren()) writeNode(out, *child, toWorld, shown);
     out.endArray();
     out.endObject();
+}
+
+}  // namespace
+
+void writeNodeJson(JsonWriter& out, Node& node) {
+    Node* parent = node.getParent();
+    writeNode(out, node, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity(),
+              !parent || parent->isShown());
 }
 
 }  // namespace zv

@@ -56,6 +56,24 @@ TEST_F(Input, AllAtOnceDeliveryOrder) {
     EXPECT_EQ(log, (Log{"fixed-1.ended", "high.ended", "child.ended", "mid.ended", "low.ended", "fixed+1.ended"}));
 }
 
+// Across branches the order is the draw order of the whole tree: a deep node
+// of a lower branch stays under every node of a higher one, a parent sits
+// between its negative and its other children.
+TEST_F(Input, DeepBranchesAreHeardInDrawOrder) {
+    Log log;
+    Scene* s = runScene();
+    Layer* lowBranch = listeningLayer(s, "low", 1, log);
+    Layer* lowDeep = listeningLayer(lowBranch, "low.deep", 9, log);
+    listeningLayer(lowDeep, "low.deeper", 9, log);
+    Layer* highBranch = listeningLayer(s, "high", 2, log);
+    listeningLayer(highBranch, "high.under", -3, log);
+    Layer* over = listeningLayer(highBranch, "high.over", 0, log);
+    listeningLayer(over, "high.over.under", -1, log);
+    view->down(0, 100, 100);
+    EXPECT_EQ(log, (Log{"high.over.began", "high.over.under.began", "high.began", "high.under.began",
+                        "low.deeper.began", "low.deep.began", "low.began"}));
+}
+
 TEST_F(Input, ReorderingChangesDeliveryOrder) {
     Log log;
     Scene* s = runScene();

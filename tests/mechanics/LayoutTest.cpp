@@ -170,4 +170,5 @@ TEST(LayoutGestures, PlaceAtConvertsFromTheTargetsSpace) {
     layout::placeAt(particle, sceneLayer.get(), zv::Vec2(3, 4));  // the same space: as given
     EXPECT_FLOAT_EQ(particle->getPositionX(), 3.f);
     layout::placeAt(nullptr, gameLayer, zv::Vec2(1, 1));  // nothing to place: nothing happens
+    zv::AutoreleasePool::instance().drain();  // no director runs here to do it
 }

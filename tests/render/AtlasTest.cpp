@@ -1,0 +1,177 @@
+// Atlas pages: pictures of mixed sizes fill a page instead of opening shelves
+// (and pages) for every taller picture, each picture keeps its own pixels, and
+// sprites of all of them draw in one call. Once on the GPU a page drops its CPU
+// pixels, and a new GL context gets the same pictures back from the files;
+// pictures nothing uses are released.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RenderHarness.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Image.h"
+#include "engine/services/TextureCache.h"
+
+using namespace zv;
+
+namespace {
+
+// A picture whose every pixel says which picture it is and where it is.
+Image picture(int index, int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = uint8_t(index);
+            p[1] = uint8_t(x);
+            p[2] = uint8_t(y);
+            p[3] = 255;
+        }
+    return img;
+}
+
+struct Size2 {
+    int w, h;
+};
+
+// Fifty pictures between 24 and 300 pixels a side, heights rising and falling
+// so a shelf packer opens a shelf for almost every one: about a fifth of a page.
+std::vector<Size2> mixedSizes() {
+    std::vector<Size2> sizes;
+    for (int i = 0; i < 50; ++i) sizes.push_back({24 + (i * 97) % 277, 24 + (i * 61) % 277});
+    return sizes;
+}
+
+TEST(Atlas, MixedPicturesShareOnePageAndKeepTheirPixels) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    const std::vector<Size2> sizes = mixedSizes();
+    std::vector<RefPtr<Texture2D>> textures;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        textures.emplace_back(cache.addImage(picture(int(i), sizes[i].w, sizes[i].h), "mixed " + std::to_string(i)));
+    EXPECT_EQ(cache.getAtlasPageCount(), 1u);
+
+    const Texture2D* page = textures.front()->getPage();
+    const int pw = page->getPixelsWide(), ph = page->getPixelsHigh();
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const Texture2D* t = textures[i].get();
+        ASSERT_EQ(t->getPage(), page);
+        ASSERT_EQ(t->getPixelsWide(), sizes[i].w);
+        const int x0 = int(t->u0() * pw + 0.5f), y0 = int(t->v0() * ph + 0.5f);
+        // Corners and centre hold this picture's own pixels: no neighbour overlaps it.
+        for (auto [x, y] : {std::pair{0, 0}, {sizes[i].w - 1, 0}, {0, sizes[i].h - 1},
+                            {sizes[i].w - 1, sizes[i].h - 1}, {sizes[i].w / 2, sizes[i].h / 2}}) {
+            const uint8_t* p = &page->pixels()[(size_t(y0 + y) * pw + size_t(x0 + x)) * 4];
+            ASSERT_EQ(p[0], uint8_t(i)) << "picture " << i << " at " << x << "," << y;
+            ASSERT_EQ(p[1], uint8_t(x));
+            ASSERT_EQ(p[2], uint8_t(y));
+        }
+    }
+
+    GLRenderer* r = zvtest::renderer();
+    ASSERT_NE(r, nullptr);
+    RefPtr<Node> root = Node::create();
+    for (size_t i = 0; i < textures.size(); ++i) {
+        Sprite* s = Sprite::createWithTexture(textures[i].get());
+        s->setPosition(float(i * 3 % 160), float(i * 7 % 160));
+        root->addChild(s);
+    }
+    zvtest::renderToImage(*root);
+    EXPECT_EQ(r->getDrawCallsLastFrame(), 1u);
+}
+
+TEST(Atlas, AFullPageOpensTheNextAndLargePicturesStandAlone) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    // 512-pixel squares with their padding: 3 x 3 fit in a 2048 page, the tenth does not.
+    std::vector<RefPtr<Texture2D>> textures;
+    for (int i = 0; i < 10; ++i) textures.emplace_back(cache.addImage(picture(i, 512, 512), "big " + std::to_string(i)));
+    EXPECT_EQ(cache.getAtlasPageCount(), 2u);
+    EXPECT_NE(textures[0]->getPage(), textures[9]->getPage());
+    RefPtr<Texture2D> huge(cache.addImage(picture(0, 600, 20), "wide"));
+    EXPECT_FALSE(huge->isRegion());
+    EXPECT_EQ(cache.getAtlasPageCount(), 2u);
+}
+
+Node* spritesOf(const std::vector<std::string>& names) {
+    Node* root = Node::create();
+    for (size_t i = 0; i < names.size(); ++i) {
+        Sprite* s = Sprite::create(zvtest::fixture(names[i]));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(float(i) * 50.f, 10.f);
+        root->addChild(s);
+    }
+    return root;
+}
+
+bool samePixels(const Image& a, const Image& b) {
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            for (int c = 0; c < 4; ++c)
+                if (a.pixel(x, y)[c] != b.pixel(x, y)[c]) return false;
+    return true;
+}
+
+TEST(Atlas, UploadedPagesDropTheirPixelsAndComeBackInANewContext) {
+    TextureCache::getInstance().removeAllTextures();
+    RefPtr<Node> first(spritesOf({"card.png", "disc.png"}));
+    const Image before = zvtest::renderToImage(*first);
+    Sprite* card = static_cast<Sprite*>(first->getChildren()[0]);
+    const Texture2D* page = card->getTexture()->getPage();
+    EXPECT_TRUE(page->pixels().empty()) << "the page kept its CPU pixels after the upload";
+
+    // A picture packed into the uploaded page goes up as a patch and draws.
+    RefPtr<Node> both(spritesOf({"card.png", "disc.png", "stripes.png"}));
+    const Image withStripes = zvtest::renderToImage(*both);
+    EXPECT_EQ(static_cast<Sprite*>(both->getChildren()[2])->getTexture()->getPage(), page);
+    EXPECT_FALSE(samePixels(before, withStripes));
+
+    // The GL context goes and another comes: the page is rebuilt from the files.
+    TextureCache::getInstance().forgetGpu();
+    Texture2D::startGpuGeneration();
+    EXPECT_TRUE(samePixels(zvtest::renderToImage(*both), withStripes));
+    EXPECT_TRUE(page->pixels().empty());
+}
+
+TEST(Atlas, UnusedPicturesAreReleasedAndUsedOrRegisteredOnesStay) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    RefPtr<Node> kept(spritesOf({"card.png"}));
+    { RefPtr<Node> dropped(spritesOf({"disc.png", "stripes.png"})); }
+    AutoreleasePool::instance().drain();
+    Image drawn(4, 4);
+    cache.addImage(drawn, "a drawing");  // no file: it must stay
+    AutoreleasePool::instance().drain();
+
+    EXPECT_EQ(cache.removeUnusedTextures(), 2u);
+    EXPECT_NE(cache.getTextureForKey(zvtest::fixture("card.png")), nullptr);
+    EXPECT_EQ(cache.getTextureForKey(zvtest::fixture("disc.png")), nullptr);
+    EXPECT_NE(cache.getTextureForKey("a drawing"), nullptr);
+    EXPECT_EQ(cache.getAtlasPageCount(), 1u);
+    // Asked for again, a released picture is read again.
+    bool found = false;
+    EXPECT_EQ(cache.addImage(zvtest::fixture("disc.png"), &found)->getPixelsWide(), 48);
+    EXPECT_TRUE(found);
+}
+
+// A name is resolved once; a change of search paths resolves it afresh.
+TEST(Atlas, ANewSearchPathFindsTheNewPictureOfAName) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    const std::string name = zvtest::fixture("card.png");
+    const int oldWidth = cache.addImage(name)->getPixelsWide();
+    const std::string dir = zvtest::tempDir();
+    ASSERT_TRUE(Image(oldWidth + 7, 5).saveToFile(dir + "/" + name));
+    EXPECT_EQ(cache.addImage(name)->getPixelsWide(), oldWidth);
+    FileUtils::getInstance()->addSearchPath(dir, true);
+    EXPECT_EQ(cache.addImage(name)->getPixelsWide(), oldWidth + 7);
+}
+
+}  // namespace
