@@ -58,6 +58,9 @@ EMSCRIPTEN_KEEPALIVE const char* zv_web_run(const char* lines) {
     return g_reply.c_str();
 }
 
+// Frames run so far: a driver's record of when its touches landed.
+EMSCRIPTEN_KEEPALIVE double zv_web_frames() { return g_host ? static_cast<double>(g_host->frames()) : 0.0; }
+
 EMSCRIPTEN_KEEPALIVE const char* zv_web_dump() {
     g_reply = g_host ? g_host->stateDump() : std::string("{}");
     return g_reply.c_str();

@@ -11,7 +11,7 @@ target_link_options(zuvirazov PRIVATE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864"
   "SHELL:-s DISABLE_EXCEPTION_CATCHING=0"
   "SHELL:-s EXIT_RUNTIME=0"
-  "SHELL:-s EXPORTED_FUNCTIONS=_main,_zv_web_run,_zv_web_dump,_zv_web_back,_zv_web_visibility,_zv_web_touch"
+  "SHELL:-s EXPORTED_FUNCTIONS=_main,_zv_web_run,_zv_web_dump,_zv_web_back,_zv_web_visibility,_zv_web_touch,_zv_web_frames"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,addRunDependency,removeRunDependency"
   "SHELL:-l idbfs.js"
   "SHELL:--js-library ${zv_web_dir}/zv_web_library.js"

@@ -103,6 +103,7 @@ Module.zv = (function () {
 // music waits and starts with the first touch.
 function zvMakeAudio() {
   var ctx = null, effectsGain = null, musicGain = null, suspendedByGame = false;
+  var effectsVolume = 1, musicVolume = 1;  // kept until the context exists
   var buffers = {};   // path -> Promise of an AudioBuffer
   var effects = {};   // id -> {source} or {pending: true}
   var music = null;   // {path, loop, source, startedAt, offset, paused}
@@ -148,6 +149,8 @@ function zvMakeAudio() {
         ctx = new Context();
         effectsGain = ctx.createGain();
         musicGain = ctx.createGain();
+        effectsGain.gain.value = effectsVolume;
+        musicGain.gain.value = musicVolume;
         effectsGain.connect(ctx.destination);
         musicGain.connect(ctx.destination);
       }
@@ -175,12 +178,12 @@ function zvMakeAudio() {
       delete effects[id];
       if (effect && effect.source) try { effect.source.stop(); } catch (e) {}
     },
-    stopEffects: function () { Object.keys(effects).forEach(this.stopEffect); },
-    setEffectsVolume: function (volume) { if (effectsGain) effectsGain.gain.value = volume; this.effectsVolume = volume; },
+    stopEffects: function () { var self = this; Object.keys(effects).forEach(function (id) { self.stopEffect(id); }); },
+    setEffectsVolume: function (volume) { effectsVolume = volume; if (effectsGain) effectsGain.gain.value = volume; },
     music: function (path, loop, volume) {
       this.stopMusic();
       music = { path: path, loop: loop, source: null, startedAt: 0, offset: 0, paused: false };
-      if (musicGain) musicGain.gain.value = volume;
+      this.setMusicVolume(volume);
       startMusic();
     },
     pauseMusic: function (paused) {
@@ -188,7 +191,7 @@ function zvMakeAudio() {
       if (paused) { stopMusicSource(); music.paused = true; } else { music.paused = false; startMusic(); }
     },
     stopMusic: function () { if (music) { stopMusicSource(); music = null; } },
-    setMusicVolume: function (volume) { if (musicGain) musicGain.gain.value = volume; },
+    setMusicVolume: function (volume) { musicVolume = volume; if (musicGain) musicGain.gain.value = volume; },
     suspend: function (suspended) {
       suspendedByGame = suspended;
       if (!ctx) return;

@@ -2,13 +2,15 @@
 // as fingers, Escape and the browser's back as the back key, the page hidden
 // or shown, sound started on the first touch, and window.zuvirazov for drivers:
 //   zuvirazov.run("tap 320 400\nwait 1")  runs script lines now; {ok, error, dumps}
-//   zuvirazov.dump()                      the state dump (an object)
+//   zuvirazov.dump()                      the state dump (JSON text)
+//   zuvirazov.frames()                    frames run so far (1/60 s each)
+//   zuvirazov.touches                     every touch so far: {phase, finger, x, y, frame}
 //   zuvirazov.persist()                   a Promise: the saved game is written
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
   var loadStart = performance.now();
-  var api = { ready: false, firstFrameMs: null };
+  var api = { ready: false, firstFrameMs: null, touches: [] };
   window.zuvirazov = api;
   var Module = window.Module = window.Module || {};
 
@@ -42,7 +44,11 @@
   }
   function touch(phase, e) {
     var p = devicePoint(e);
-    Module._zv_web_touch(phase, fingers.get(e.pointerId), p[0], p[1]);
+    var finger = fingers.get(e.pointerId);
+    Module._zv_web_touch(phase, finger, p[0], p[1]);
+    // Kept small: a long session keeps only the latest touches.
+    if (api.touches.length > 5000) api.touches.splice(0, 1000);
+    api.touches.push({ phase: phase, finger: finger, x: p[0], y: p[1], frame: Module._zv_web_frames() });
   }
   canvas.addEventListener('pointerdown', function (e) {
     e.preventDefault();
@@ -101,8 +107,9 @@
     return JSON.parse(call('zv_web_run', { ret: 'string', args: ['string'] }, [String(lines)]));
   };
   api.dump = function () {
-    return JSON.parse(call('zv_web_dump', { ret: 'string', args: [] }, []));
+    return call('zv_web_dump', { ret: 'string', args: [] }, []);
   };
+  api.frames = function () { return api.ready ? Module._zv_web_frames() : 0; };
   api.persist = function () { return Module.zv ? Module.zv.persist() : Promise.resolve(false); };
   api.audio = function () { return Module.zv ? Module.zv.audio.state() : null; };
 })();
