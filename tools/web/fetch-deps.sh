@@ -5,6 +5,10 @@
 # (install scripts are skipped: nothing is compiled or downloaded for Node).
 set -euo pipefail
 cd "$(dirname "$0")"
+if ! command -v npm >/dev/null; then
+  echo "The web tools need npm (it comes with Node.js)." >&2
+  exit 1
+fi
 if [[ -f node_modules/.package-lock.json && node_modules/.package-lock.json -nt package-lock.json ]]; then
   exit 0
 fi
