@@ -22,7 +22,12 @@ Module.arguments = ['--data-dir', '/data', '--assets', '/assets', '--device', zv
 });
 Module.canvas = document.getElementById('canvas');
 Module.print = function (text) { console.log(text); };
-Module.printErr = function (text) { console.warn(text); };
+// The engine's log goes to standard error; its level picks the console's.
+Module.printErr = function (text) {
+  if (/^\[(error|fatal)\]/.test(text)) console.error(text);
+  else if (/^\[warn/.test(text)) console.warn(text);
+  else console.log(text);
+};
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {

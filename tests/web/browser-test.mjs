@@ -209,6 +209,22 @@ try {
     expect(store.isMusicOn === false, `isMusicOn after the reload: ${JSON.stringify(store.isMusicOn)}`);
   });
 
+  await check('the back key on the menu asks before the game ends', async () => {
+    await untilSeconds(page, 8.0);
+    const asked = [];
+    page.once('dialog', (d) => { asked.push(d.message()); d.dismiss(); });
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => true);
+    expect(asked.length === 1 && /leave the game/.test(asked[0]), `the question: ${JSON.stringify(asked)}`);
+    const goingOn = await frames(page);
+    await untilFrame(page, goingOn + 5);  // "no": the game goes on
+    page.once('dialog', (d) => d.accept());
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#notice:not([hidden])', { timeout: TIMEOUT });
+    await page.reload();  // the game starts again for the next checks
+    await page.waitForFunction(() => window.zuvirazov && window.zuvirazov.ready, null, { timeout: TIMEOUT });
+  });
+
   await check('run() runs lines at once and names a bad one', async () => {
     const before = await frames(page);
     const good = await page.evaluate(() => zuvirazov.run('wait 1\ndump -'));
