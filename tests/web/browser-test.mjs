@@ -209,6 +209,20 @@ try {
     expect(store.isMusicOn === false, `isMusicOn after the reload: ${JSON.stringify(store.isMusicOn)}`);
   });
 
+  await check('a damaged saved game is moved aside and the game starts afresh', async () => {
+    const written = await page.evaluate(async () => {
+      Module.FS.writeFile('/data/store.sqlite', 'this is not a database, it is a drawing of a cat');
+      return zuvirazov.persist();
+    });
+    expect(written, 'the damaged file was not written');
+    await page.reload();
+    await page.waitForFunction(() => window.zuvirazov && window.zuvirazov.ready, null, { timeout: TIMEOUT });
+    const files = await page.evaluate(() => Module.FS.readdir('/data'));
+    expect(files.some((f) => /^store\.sqlite\.corrupt-\d+$/.test(f)), `files: ${files}`);
+    const store = (await dump(page)).store;
+    expect(store.isMusicOn !== false, `the old setting is still read: ${JSON.stringify(store.isMusicOn)}`);
+  });
+
   await check('the back key on the menu asks before the game ends', async () => {
     await untilSeconds(page, 8.0);
     const asked = [];
@@ -226,10 +240,10 @@ try {
   });
 
   await check('run() runs lines at once and names a bad one', async () => {
-    const before = await frames(page);
-    const good = await page.evaluate(() => zuvirazov.run('wait 1\ndump -'));
-    expect(good.ok && good.dumps.length === 1, JSON.stringify(good).slice(0, 200));
-    expect(good.dumps[0].time * 60 >= before + 60, `the dump's time ${good.dumps[0].time} is not a second on`);
+    const good = await page.evaluate(() => zuvirazov.run('dump -\nwait 1\ndump -'));
+    expect(good.ok && good.dumps.length === 2, JSON.stringify(good).slice(0, 200));
+    const took = good.dumps[1].time - good.dumps[0].time;
+    expect(Math.abs(took - 1) < 1e-3, `"wait 1" took ${took} s of the game's clock`);
     const bad = await page.evaluate(() => zuvirazov.run('wait 1\nfly away'));
     expect(!bad.ok && /line 2/.test(bad.error), `a bad line: ${JSON.stringify(bad)}`);
   });
