@@ -2,7 +2,7 @@
 // events on the canvas from the splash through the menu and the level select
 // into the flavour scene, a bottle poured; the canvas then matches the
 // headless game's picture of the same frame, fed the same touches at the same
-// frames. Also: a setting survives a reload, the page's script API, and a
+// frames, and both games' state dumps are the same. Also: a setting survives a reload, the page's script API, and a
 // `?script=` run writing its dumps to the console.
 //
 //   node tests/web/browser-test.mjs --web build/web --game build/game/zuvirazov [--out DIR]
@@ -126,6 +126,7 @@ function replayScript(touches, shotFrame, shotPath) {
   }
   waitUntil(shotFrame);
   lines.push(`shot ${shotPath}`);
+  lines.push(`dump ${shotPath.replace(/\.png$/, '.json')}`);
   return lines.join('\n') + '\n';
 }
 
@@ -182,7 +183,8 @@ try {
     expect(problems.length === 0, `page errors: ${problems.join('; ')}`);
 
     // The canvas at one exact frame, and the headless game at that frame.
-    const shot = await page.evaluate(() => ({ frame: zuvirazov.frames(), png: document.getElementById('canvas').toDataURL('image/png') }));
+    const shot = await page.evaluate(() => ({ frame: zuvirazov.frames(), dump: zuvirazov.dump(), png: document.getElementById('canvas').toDataURL('image/png') }));
+    fs.writeFileSync(path.join(outDir, 'browser-poured.json'), shot.dump);
     const browserPng = path.join(outDir, 'browser-poured.png');
     fs.writeFileSync(browserPng, Buffer.from(shot.png.split(',')[1], 'base64'));
     await page.screenshot({ path: path.join(outDir, 'page-poured.png') });
@@ -193,6 +195,9 @@ try {
     const run = spawnSync(game, ['--headless', '--device', `${W}x${H}`, '--seed', '1', '--date', '2024-03-05',
       '--data-dir', fs.mkdtempSync(path.join(os.tmpdir(), 'zv-headless-')), '--script', scriptFile], { encoding: 'utf8' });
     expect(run.status === 0, `the headless replay failed (${run.status}): ${run.stderr}`);
+    const headlessDump = fs.readFileSync(headlessPng.replace(/\.png$/, '.json'), 'utf8');
+    expect(JSON.stringify(JSON.parse(headlessDump)) === JSON.stringify(JSON.parse(shot.dump)),
+      `the headless game's state differs from the page's at frame ${shot.frame} (dumps in ${outDir})`);
     const diff = await pictureDifference(page, browserPng, headlessPng, 24);
     expect(diff.share !== undefined, `the pictures differ in size: ${diff.size}`);
     console.log(`     ${(diff.share * 100).toFixed(2)}% of the pixels differ from the headless picture`);
