@@ -96,6 +96,7 @@
 
   Module.onGameStarted = function (at) {
     api.firstFrameMs = at - loadStart;
+    api.firstFrameSinceNavigationMs = at;  // performance.now() counts from the navigation's start
     api.ready = true;
     fit();
     history.replaceState({ zuvirazov: 'base' }, '');

@@ -163,6 +163,8 @@ try {
     const firstFrame = await page.evaluate(() => zuvirazov.firstFrameMs);
     console.log(`     first frame ${firstFrame.toFixed(0)} ms after the page's script ran`);
     await untilSeconds(page, 8.0);          // the menu takes taps 5.1 s after it opens at 2.5 s
+    const silent = await page.evaluate(() => zuvirazov.audio());
+    expect(silent.context === 'none', `sound started before a touch: ${JSON.stringify(silent)}`);
     await tap(page, 317, 252);              // Play
     let t = (await frames(page)) / 60;
     await untilSeconds(page, t + 9.0);      // the loading bar, then the street pans to its last cart
@@ -181,6 +183,8 @@ try {
     const poured = state.sounds.filter((s) => String(s.file || s.name || s).includes('Pouring Drink.mp3'));
     expect(poured.length === 1, `the pour's sound played ${poured.length} times: ${JSON.stringify(state.sounds).slice(0, 300)}`);
     expect(problems.length === 0, `page errors: ${problems.join('; ')}`);
+    const sound = await page.evaluate(() => zuvirazov.audio());
+    expect(sound.context === 'running' && /\.mp3$/.test(sound.music || ''), `sound after the touches: ${JSON.stringify(sound)}`);
 
     // The canvas at one exact frame, and the headless game at that frame.
     const shot = await page.evaluate(() => ({ frame: zuvirazov.frames(), dump: zuvirazov.dump(), png: document.getElementById('canvas').toDataURL('image/png') }));
