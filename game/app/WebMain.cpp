@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/director/Application.h"
@@ -13,6 +14,7 @@
 #include "game/app/ScriptOpenScene.h"
 #include "platform/common/HostServices.h"
 #include "platform/common/LaunchOptions.h"
+#include "platform/common/Script.h"
 #include "platform/common/ScriptOpen.h"
 #include "platform/common/ScriptRunner.h"
 #include "platform/web/WebBridge.h"
@@ -32,6 +34,25 @@ public:
         zv::web::offerDownload(path);
     }
 };
+
+// A link can carry a script, so its file lines may write only below /tmp:
+// the saved game in /data is the child's, and no address may overwrite it.
+std::string pageScriptProblem(const std::string& script) {
+    std::istringstream lines(script);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        zv::ScriptParse parsed = zv::parseScriptLine(line, number);
+        if (parsed.status != zv::ScriptParse::Status::Command) continue;
+        const zv::ScriptCommand& c = parsed.command;
+        const bool writes = c.kind == zv::ScriptCommand::Kind::Shot ||
+                            (c.kind == zv::ScriptCommand::Kind::Dump && c.path != "-");
+        const bool inTmp = c.path.rfind("/tmp/", 0) == 0 && c.path.find("..") == std::string::npos;
+        if (writes && !inTmp)
+            return "script line " + std::to_string(number) + ": a page's script writes files only below /tmp/ (" +
+                   c.path + ")";
+    }
+    return {};
+}
 
 int fail(int status, const std::string& message) {
     std::fprintf(stderr, "zuvirazov: %s\n", message.c_str());
@@ -53,6 +74,7 @@ int main(int argc, char** argv) {
     std::string script = zv::web::pageScript();
     if (!script.empty()) {
         std::string bad = zv::ScriptRunner::validate(script);
+        if (bad.empty()) bad = pageScriptProblem(script);
         if (!bad.empty()) return fail(2, "the page's script: " + bad);
     }
 

@@ -75,8 +75,9 @@
 
   // Back: Escape (or Backspace) and the browser's own back navigation, which
   // leaves the page only after the game itself has nowhere further back to go.
+  function ended() { return !!(Module.zv && Module.zv.ended); }
   window.addEventListener('keydown', function (e) {
-    if (!api.ready || e.repeat) return;
+    if (!api.ready || e.repeat || ended()) return;
     if (e.key === 'Escape' || e.key === 'Backspace') {
       e.preventDefault();
       Module._zv_web_back();
@@ -85,6 +86,7 @@
   function armBack() { history.pushState({ zuvirazov: 'game' }, ''); }
   window.addEventListener('popstate', function () {
     if (!api.ready) return;
+    if (ended()) { history.back(); return; }  // the game is over: back leaves the page
     Module._zv_web_back();
     armBack();
   });

@@ -13,7 +13,10 @@ mergeInto(LibraryManager.library, {
     return text ? allocateUTF8(text) : 0;
   },
   zv_js_persist: function () { Module.zv.persist(); },
-  zv_js_ended: function () { Module.zv.showNotice('The game has ended. Reload the page to play again.'); },
+  zv_js_ended: function () {
+    Module.zv.ended = true;
+    Module.zv.showNotice('The game has ended. Reload the page to play again.');
+  },
   zv_js_fatal: function (text) { Module.zv.showNotice('The game cannot start: ' + UTF8ToString(text)); },
   zv_js_started: function () { Module.zv.started(); },
   zv_js_console_dump: function (dump) { console.log('zuvirazov-dump ' + UTF8ToString(dump)); },

@@ -267,6 +267,11 @@ try {
     expect(dumps.length === 2, `${dumps.length} dump lines`);
     const first = JSON.parse(dumps[0].slice('zuvirazov-dump '.length));
     expect(Math.abs(first.time - 0.5) < 0.02, `first dump at ${first.time}`);
+    // A link's script may not write over the saved game.
+    await other.goto(`${base}index.html?${query}&script=` + encodeURIComponent('wait 1\ndump /data/store.sqlite'));
+    await other.waitForSelector('#notice:not([hidden])', { timeout: TIMEOUT });
+    const notice = await other.textContent('#notice');
+    expect(/line 2.*only below \/tmp/.test(notice), `the page says: ${notice}`);
     await other.close();
   });
 } finally {
