@@ -248,6 +248,35 @@ try {
     await page.waitForFunction(() => window.zuvirazov && window.zuvirazov.ready, null, { timeout: TIMEOUT });
   });
 
+  await check('every sound of the bundle decodes in the browser as it is', async () => {
+    const result = await page.evaluate(async () => {
+      const files = Module.FS.readdir('/assets').filter((f) => /\.mp3$/i.test(f));
+      const ctx = new OfflineAudioContext(1, 1, 44100);
+      const bad = [];
+      for (const f of files) {
+        const bytes = Module.FS.readFile('/assets/' + f);
+        try {
+          const buffer = await ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+          if (!(buffer.duration > 0)) bad.push(f + ' (empty)');
+        } catch (e) { bad.push(f); }
+      }
+      return { count: files.length, bad };
+    });
+    expect(result.count > 0, 'no sounds in the bundle');
+    expect(result.bad.length === 0, `sounds that do not decode: ${result.bad.join(', ')}`);
+  });
+
+  await check('a shared picture is offered as a download under its own name', async () => {
+    const [download] = await Promise.all([
+      page.waitForEvent('download', { timeout: TIMEOUT }),
+      page.evaluate(() => {
+        Module.FS.writeFile('/data/shared-test.png', Module.FS.readFile('/assets/Main_Candy_Box.png'));
+        return Module.zv.download('/data/shared-test.png');
+      }),
+    ]);
+    expect(download.suggestedFilename() === 'shared-test.png', `offered as ${download.suggestedFilename()}`);
+  });
+
   await check('run() runs lines at once and names a bad one', async () => {
     const good = await page.evaluate(() => zuvirazov.run('dump -\nwait 1\ndump -'));
     expect(good.ok && good.dumps.length === 2, JSON.stringify(good).slice(0, 200));
