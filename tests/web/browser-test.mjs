@@ -277,6 +277,20 @@ try {
     expect(download.suggestedFilename() === 'shared-test.png', `offered as ${download.suggestedFilename()}`);
   });
 
+  await check('the canvas keeps the device\'s shape in any window, centred', async () => {
+    for (const [w, h] of [[800, 600], [300, 900]]) {
+      await page.setViewportSize({ width: w, height: h });
+      const scale = Math.min(w / W, h / H);
+      // The page refits on the window's resize event.
+      await page.waitForFunction((want) => Math.abs(document.getElementById('canvas').getBoundingClientRect().height - want) <= 1,
+        H * scale, { timeout: 5000 }).catch(() => {});
+      const r = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+      expect(Math.abs(r.width - W * scale) <= 1 && Math.abs(r.height - H * scale) <= 1, `${w}x${h}: ${r.width}x${r.height}`);
+      expect(Math.abs(r.left - (w - r.width) / 2) <= 1 && Math.abs(r.top - (h - r.height) / 2) <= 1, `${w}x${h}: at ${r.left},${r.top}`);
+    }
+    await page.setViewportSize({ width: W / 2, height: H / 2 });
+  });
+
   await check('run() runs lines at once and names a bad one', async () => {
     const good = await page.evaluate(() => zuvirazov.run('dump -\nwait 1\ndump -'));
     expect(good.ok && good.dumps.length === 2, JSON.stringify(good).slice(0, 200));
