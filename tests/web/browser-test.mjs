@@ -291,6 +291,44 @@ try {
     await page.setViewportSize({ width: W / 2, height: H / 2 });
   });
 
+  await check('two fingers on a touch screen are two touches', async () => {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const recorded = await page.evaluate(() => zuvirazov.touches.length);
+    const [ax, ay] = await cssPoint(page, 200, 300);
+    const [bx, by] = await cssPoint(page, 440, 300);
+    const point = (x, y, id) => ({ x, y, id, radiusX: 1, radiusY: 1, force: 1 });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(ax, ay, 1)] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(ax, ay, 1), point(bx, by, 2)] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point(ax, ay - 20, 1), point(bx, by - 20, 2)] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await nextFrame(page);
+    const touches = (await page.evaluate(() => zuvirazov.touches)).slice(recorded);
+    const downs = touches.filter((t) => t.phase === 0).map((t) => t.finger);
+    const ups = touches.filter((t) => t.phase === 2 || t.phase === 3).map((t) => t.finger);
+    expect(JSON.stringify(downs) === '[0,1]', `fingers down: ${JSON.stringify(touches)}`);
+    expect(JSON.stringify(ups.sort()) === '[0,1]', `fingers up: ${JSON.stringify(touches)}`);
+    expect(Math.abs(touches.find((t) => t.finger === 1).x - 440) < 2, `the second finger: ${JSON.stringify(touches)}`);
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+    await cdp.detach();
+  });
+
+  await check('the page hidden and shown sends the game to the background and back', async () => {
+    const volumes = async () => (await dump(page)).volumes;
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const before = await volumes();
+    expect(before.music > 0, `music is silent before: ${JSON.stringify(before)}`);
+    await setHidden(true);
+    const hidden = await volumes();
+    expect(hidden.music === 0 && hidden.effects === 0, `hidden: ${JSON.stringify(hidden)}`);
+    await setHidden(false);
+    const shown = await volumes();
+    expect(shown.music === before.music, `shown again: ${JSON.stringify(shown)}`);
+  });
+
   await check('run() runs lines at once and names a bad one', async () => {
     const good = await page.evaluate(() => zuvirazov.run('dump -\nwait 1\ndump -'));
     expect(good.ok && good.dumps.length === 2, JSON.stringify(good).slice(0, 200));
