@@ -208,14 +208,16 @@ try {
     expect(diff.share < 0.02, `${(diff.share * 100).toFixed(2)}% of the pixels differ (pictures in ${outDir})`);
   });
 
-  await check('a setting survives a reload', async () => {
-    const result = await page.evaluate(() => zuvirazov.run('store isMusicOn bool false'));
+  await check('a setting and a saved picture survive a reload', async () => {
+    const result = await page.evaluate(() => zuvirazov.run('store isMusicOn bool false\nshot /data/treat-test.png'));
     expect(result.ok, result.error);
     expect(await page.evaluate(() => zuvirazov.persist()), 'the saved game was not written');
     await page.reload();
     await page.waitForFunction(() => window.zuvirazov && window.zuvirazov.ready, null, { timeout: TIMEOUT });
     const store = (await dump(page)).store;
     expect(store.isMusicOn === false, `isMusicOn after the reload: ${JSON.stringify(store.isMusicOn)}`);
+    const picture = await page.evaluate(() => Module.FS.analyzePath('/data/treat-test.png').exists);
+    expect(picture, 'a picture saved in the writable folder is gone after the reload');
   });
 
   await check('a damaged saved game is moved aside and the game starts afresh', async () => {
@@ -232,7 +234,7 @@ try {
     expect(store.isMusicOn !== false, `the old setting is still read: ${JSON.stringify(store.isMusicOn)}`);
   });
 
-  await check('the back key on the menu asks before the game ends', async () => {
+  await check('the back key and the browser\'s back on the menu ask before the game ends', async () => {
     await untilSeconds(page, 8.0);
     const asked = [];
     page.once('dialog', (d) => { asked.push(d.message()); d.dismiss(); });
@@ -241,9 +243,12 @@ try {
     expect(asked.length === 1 && /leave the game/.test(asked[0]), `the question: ${JSON.stringify(asked)}`);
     const goingOn = await frames(page);
     await untilFrame(page, goingOn + 5);  // "no": the game goes on
-    page.once('dialog', (d) => d.accept());
-    await page.keyboard.press('Escape');
+    // The browser's own back asks the same; "yes" ends the game and the page says so.
+    const askedAgain = [];
+    page.once('dialog', (d) => { askedAgain.push(d.message()); d.accept(); });
+    await page.evaluate(() => history.back());
     await page.waitForSelector('#notice:not([hidden])', { timeout: TIMEOUT });
+    expect(askedAgain.length === 1, 'the browser\'s back did not ask');
     await page.reload();  // the game starts again for the next checks
     await page.waitForFunction(() => window.zuvirazov && window.zuvirazov.ready, null, { timeout: TIMEOUT });
   });
