@@ -11,6 +11,9 @@ function zvDeviceSize() {
   var ratio = window.devicePixelRatio || 1;
   var w = Math.max(1, Math.round(window.innerWidth * ratio));
   var h = Math.max(1, Math.round(window.innerHeight * ratio));
+  // The game stands upright: a wide window (a laptop, a tablet lying down) gets a
+  // tablet's upright shape, letterboxed.
+  if (w > h * 0.75) w = Math.round(h * 0.75);
   var scale = Math.min(1, 2048 / Math.max(w, h));
   return Math.round(w * scale) + 'x' + Math.round(h * scale);
 }
