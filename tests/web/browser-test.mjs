@@ -294,6 +294,8 @@ try {
       expect(Math.abs(r.left - (w - r.width) / 2) <= 1 && Math.abs(r.top - (h - r.height) / 2) <= 1, `${w}x${h}: at ${r.left},${r.top}`);
     }
     await page.setViewportSize({ width: W / 2, height: H / 2 });
+    await page.waitForFunction((want) => Math.abs(document.getElementById('canvas').getBoundingClientRect().height - want) <= 1,
+      H / 2, { timeout: TIMEOUT });
   });
 
   await check('two fingers on a touch screen are two touches', async () => {
