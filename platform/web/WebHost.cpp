@@ -8,6 +8,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/System.h"
+#include "engine/services/TextureCache.h"
 #include "platform/common/JsonWriter.h"
 #include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebBridge.h"
@@ -51,26 +52,9 @@ bool WebHost::start(Application& app, int deviceWidth, int deviceHeight, const s
         error = "the page has no canvas";
         return false;
     }
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.majorVersion = 1;
-    attributes.minorVersion = 0;
-    attributes.alpha = EM_FALSE;
-    attributes.depth = EM_FALSE;
-    attributes.stencil = EM_TRUE;  // the clipping masks
-    attributes.antialias = EM_FALSE;
-    // The page's pictures of the canvas (tests, screenshots) read the last frame.
-    attributes.preserveDrawingBuffer = EM_TRUE;
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
-    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
-        error = "this browser cannot draw the game (no WebGL)";
-        return false;
-    }
-    context_ = static_cast<unsigned long>(context);
-
-    renderer_ = std::make_unique<GLRenderer>();
-    if (!renderer_->init(&error)) return false;
-    renderer_->setFramebuffer(0, width_, height_);
+    if (!makeContext(error)) return false;
+    emscripten_set_webglcontextlost_callback("#canvas", this, EM_TRUE, &WebHost::onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", this, EM_TRUE, &WebHost::onContextRestored);
 
     webView_ = WebGLView::create("zuvirazov", width_, height_);
     if (!webView_) {
@@ -96,6 +80,62 @@ bool WebHost::start(Application& app, int deviceWidth, int deviceHeight, const s
     return true;
 }
 
+bool WebHost::makeContext(std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_TRUE;  // the clipping masks
+    attributes.antialias = EM_FALSE;
+    // The page's pictures of the canvas (tests, screenshots) read the last frame.
+    attributes.preserveDrawingBuffer = EM_TRUE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        error = "this browser cannot draw the game (no WebGL)";
+        return false;
+    }
+    context_ = static_cast<unsigned long>(context);
+    renderer_ = std::make_unique<GLRenderer>();
+    if (!renderer_->init(&error)) {
+        renderer_.reset();
+        return false;
+    }
+    renderer_->setFramebuffer(0, width_, height_);
+    return true;
+}
+
+EM_BOOL WebHost::onContextLost(int, const void*, void* self) {
+    // Handled (so the browser may give the context back); the game waits for it.
+    static_cast<WebHost*>(self)->contextLost_ = true;
+    return EM_TRUE;
+}
+
+EM_BOOL WebHost::onContextRestored(int, const void*, void* self) {
+    static_cast<WebHost*>(self)->restoreContext();
+    return EM_TRUE;
+}
+
+void WebHost::restoreContext() {
+    // Everything of the old context is gone: a new one, a new renderer, and the
+    // cached pictures upload again from the pixels they keep.
+    Director* director = Director::getInstance();
+    director->setRenderer(nullptr);
+    renderer_.reset();
+    emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+    std::string error;
+    if (!makeContext(error)) {
+        ZV_LOG_ERROR("the picture cannot come back after the browser took it away: %s", error.c_str());
+        web::showProblem(error);
+        return;
+    }
+    TextureCache::getInstance().forgetGpu();
+    director->setRenderer(renderer_.get());
+    contextLost_ = false;
+    restartClock();
+}
+
 void WebHost::frameThunk(void* self) { static_cast<WebHost*>(self)->frame(); }
 
 void WebHost::restartClock() {
@@ -104,7 +144,7 @@ void WebHost::restartClock() {
 }
 
 void WebHost::frame() {
-    if (ended_) return;
+    if (ended_ || contextLost_) return;
     const double nowMs = emscripten_get_now();
     long long due = clockStartFrame_ + static_cast<long long>((nowMs - clockStartMs_) * 60.0 / 1000.0);
     long long behind = due - frames_;

@@ -38,6 +38,10 @@ private:
     void installInput();
     void installSystemHandlers();
     void restartClock();
+    bool makeContext(std::string& error);
+    void restoreContext();
+    static int onContextLost(int type, const void* event, void* self);
+    static int onContextRestored(int type, const void* event, void* self);
 
     WebGLView* webView_ = nullptr;
     int width_ = 0, height_ = 0;
@@ -50,6 +54,7 @@ private:
     bool ended_ = false;
     bool hidden_ = false;
     bool firstFrameShown_ = false;
+    bool contextLost_ = false;  // the browser took the GL context away (a tablet under memory pressure)
 
     static void frameThunk(void* self);
 };

@@ -336,6 +336,30 @@ try {
     expect(shown.music === before.music, `shown again: ${JSON.stringify(shown)}`);
   });
 
+  await check('the picture comes back after the browser takes the GL context away', async () => {
+    const lit = () => page.evaluate(() => {
+      const c = document.createElement('canvas');
+      c.width = 64; c.height = 64;
+      const g = c.getContext('2d');
+      g.drawImage(document.getElementById('canvas'), 0, 0, 64, 64);
+      const d = g.getImageData(0, 0, 64, 64).data;
+      let bright = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 60) bright++;
+      return bright / (64 * 64);
+    });
+    await page.evaluate(() => {
+      window.zvLoseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      zvLoseContext.loseContext();
+    });
+    const stopped = await frames(page);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    expect((await frames(page)) === stopped, 'frames ran without a context');
+    await page.evaluate(() => zvLoseContext.restoreContext());
+    await untilFrame(page, stopped + 10);
+    const share = await lit();
+    expect(share > 0.5, `only ${(share * 100).toFixed(0)}% of the canvas is drawn after the context came back`);
+  });
+
   await check('run() runs lines at once and names a bad one', async () => {
     const good = await page.evaluate(() => zuvirazov.run('dump -\nwait 1\ndump -'));
     expect(good.ok && good.dumps.length === 2, JSON.stringify(good).slice(0, 200));
@@ -351,7 +375,8 @@ try {
     other.on('console', (m) => { if (m.text().startsWith('zuvirazov-dump ')) dumps.push(m.text()); });
     await openGame(other, '&script=' + encodeURIComponent('wait 0.5\ndump -\nwait 0.5\ndump -'));
     await other.waitForFunction(() => zuvirazov.frames() >= 75, null, { timeout: TIMEOUT });
-    await other.waitForTimeout(0);  // let the console events arrive
+    // The console's events reach the driver on their own time: wait for them, a while at most.
+    for (const end = Date.now() + 5000; dumps.length < 2 && Date.now() < end;) await other.evaluate(() => 0);
     expect(dumps.length === 2, `${dumps.length} dump lines`);
     const first = JSON.parse(dumps[0].slice('zuvirazov-dump '.length));
     expect(Math.abs(first.time - 0.5) < 0.02, `first dump at ${first.time}`);
