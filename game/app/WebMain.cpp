@@ -26,7 +26,7 @@ namespace {
 // The simulated host, with the browser's own answers where a page has them:
 // the online state, a shared picture offered as a download.
 class BrowserHostActivity : public SimulatedHost {
-public:
+  public:
     using SimulatedHost::SimulatedHost;
     bool isConnected() override { return zv::web::isOnline(); }
     void sharePhoto(const std::string& path) override {
@@ -48,8 +48,8 @@ std::string pageScriptProblem(const std::string& script) {
                             (c.kind == zv::ScriptCommand::Kind::Dump && c.path != "-");
         const bool inTmp = c.path.rfind("/tmp/", 0) == 0 && c.path.find("..") == std::string::npos;
         if (writes && !inTmp)
-            return "script line " + std::to_string(number) + ": a page's script writes files only below /tmp/ (" +
-                   c.path + ")";
+            return "script line " + std::to_string(number) +
+                   ": a page's script writes files only below /tmp/ (" + c.path + ")";
     }
     return {};
 }
@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     Host::install(std::make_unique<BrowserHostActivity>(config));
 
     zv::web::attachHost(&g_host);
-    if (!g_host.start(*g_app, options.deviceWidth, options.deviceHeight, script, error)) return fail(1, error);
+    if (!g_host.start(*g_app, options.deviceWidth, options.deviceHeight, script, error))
+        return fail(1, error);
     return 0;
 }

@@ -27,7 +27,8 @@ inline to_chars_result shortest(char* first, char* last, F value) {
     char buffer[64];
     for (int precision = 1; precision <= 17; ++precision) {
         snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
-        F back = sizeof(F) == sizeof(float) ? static_cast<F>(strtof(buffer, nullptr)) : static_cast<F>(strtod(buffer, nullptr));
+        F back = sizeof(F) == sizeof(float) ? static_cast<F>(strtof(buffer, nullptr))
+                                            : static_cast<F>(strtod(buffer, nullptr));
         if (back == value) break;
     }
     return put(first, last, buffer);
@@ -40,9 +41,12 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
 inline to_chars_result to_chars(char* first, char* last, float value) {
     return zv_charconv::shortest(first, last, value);
 }
-inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
+                                int precision) {
     char buffer[400];
-    const char* spec = format == chars_format::fixed ? "%.*f" : format == chars_format::scientific ? "%.*e" : "%.*g";
+    const char* spec = format == chars_format::fixed        ? "%.*f"
+                       : format == chars_format::scientific ? "%.*e"
+                                                            : "%.*g";
     snprintf(buffer, sizeof buffer, spec, precision, value);
     return zv_charconv::put(first, last, buffer);
 }
@@ -54,7 +58,8 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
         return {first, errc::invalid_argument};
     std::string text(first, last);
     size_t digits = text[0] == '-' ? 1 : 0;
-    if (text.size() > digits + 1 && text[digits] == '0' && (text[digits + 1] == 'x' || text[digits + 1] == 'X'))
+    if (text.size() > digits + 1 && text[digits] == '0' &&
+        (text[digits + 1] == 'x' || text[digits + 1] == 'X'))
         text.resize(digits + 1);
     errno = 0;
     char* end = nullptr;

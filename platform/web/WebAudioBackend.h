@@ -11,7 +11,7 @@
 namespace zv {
 
 class WebAudioBackend : public AudioBackend {
-public:
+  public:
     void playEffect(int id, const std::string& fullPath, bool loop, float volume) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;

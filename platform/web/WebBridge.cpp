@@ -18,7 +18,9 @@ void zv_js_console_dump(const char* dump);
 
 namespace zv::web {
 
-void alertBox(const std::string& title, const std::string& text) { zv_js_alert(title.c_str(), text.c_str()); }
+void alertBox(const std::string& title, const std::string& text) {
+    zv_js_alert(title.c_str(), text.c_str());
+}
 
 bool confirmBox(const std::string& title, const std::string& text) {
     return zv_js_confirm(title.c_str(), text.c_str()) != 0;
@@ -26,13 +28,18 @@ bool confirmBox(const std::string& title, const std::string& text) {
 
 bool openInNewTab(const std::string& url) {
     // Only addresses a browser opens as a page or a mail; never javascript: or data:.
-    const bool allowed = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+    const bool allowed = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ||
+                         url.rfind("mailto:", 0) == 0;
     return allowed && zv_js_open_url(url.c_str()) != 0;
 }
 
-bool offerDownload(const std::string& path) { return zv_js_download(path.c_str()) != 0; }
+bool offerDownload(const std::string& path) {
+    return zv_js_download(path.c_str()) != 0;
+}
 
-bool isOnline() { return zv_js_online() != 0; }
+bool isOnline() {
+    return zv_js_online() != 0;
+}
 
 std::string pageScript() {
     char* text = zv_js_page_script();
@@ -42,14 +49,24 @@ std::string pageScript() {
     return result;
 }
 
-void persistData() { zv_js_persist(); }
+void persistData() {
+    zv_js_persist();
+}
 
-void showEnded() { zv_js_ended(); }
+void showEnded() {
+    zv_js_ended();
+}
 
-void showProblem(const std::string& text) { zv_js_fatal(text.c_str()); }
+void showProblem(const std::string& text) {
+    zv_js_fatal(text.c_str());
+}
 
-void started() { zv_js_started(); }
+void started() {
+    zv_js_started();
+}
 
-void consoleDump(const std::string& dump) { zv_js_console_dump(dump.c_str()); }
+void consoleDump(const std::string& dump) {
+    zv_js_console_dump(dump.c_str());
+}
 
 }  // namespace zv::web

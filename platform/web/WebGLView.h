@@ -9,7 +9,7 @@
 namespace zv {
 
 class WebGLView : public GLView {
-public:
+  public:
     static WebGLView* create(const std::string& name, int width, int height);
 
     bool isOpenGLReady() override { return true; }
@@ -20,7 +20,7 @@ public:
     WebGLView() = default;
     bool init(const std::string& name, int width, int height);
 
-private:
+  private:
     bool endRequested_ = false;
 };
 

@@ -33,28 +33,30 @@ WebHost::~WebHost() {
 }
 
 void WebHost::installSystemHandlers() {
-    System::setMessageBoxHandler([](const std::string& title, const std::string& text) { web::alertBox(title, text); });
-    System::setConfirmHandler(
-        [this](const std::string& title, const std::string& text) {
-            bool yes = web::confirmBox(title, text);
-            // The dialog held the page: the clock goes on from its end.
-            restartClock();
-            return yes;
-        });
+    System::setMessageBoxHandler(
+        [](const std::string& title, const std::string& text) { web::alertBox(title, text); });
+    System::setConfirmHandler([this](const std::string& title, const std::string& text) {
+        bool yes = web::confirmBox(title, text);
+        // The dialog held the page: the clock goes on from its end.
+        restartClock();
+        return yes;
+    });
     System::setOpenURLHandler([](const std::string& url) { return web::openInNewTab(url); });
 }
 
-bool WebHost::start(Application& app, int deviceWidth, int deviceHeight, const std::string& realTimeScript,
-                    std::string& error) {
+bool WebHost::start(Application& app, int deviceWidth, int deviceHeight,
+                    const std::string& realTimeScript, std::string& error) {
     width_ = deviceWidth;
     height_ = deviceHeight;
-    if (emscripten_set_canvas_element_size("#canvas", width_, height_) != EMSCRIPTEN_RESULT_SUCCESS) {
+    if (emscripten_set_canvas_element_size("#canvas", width_, height_) !=
+        EMSCRIPTEN_RESULT_SUCCESS) {
         error = "the page has no canvas";
         return false;
     }
     if (!makeContext(error)) return false;
     emscripten_set_webglcontextlost_callback("#canvas", this, EM_TRUE, &WebHost::onContextLost);
-    emscripten_set_webglcontextrestored_callback("#canvas", this, EM_TRUE, &WebHost::onContextRestored);
+    emscripten_set_webglcontextrestored_callback("#canvas", this, EM_TRUE,
+                                                 &WebHost::onContextRestored);
 
     webView_ = WebGLView::create("zuvirazov", width_, height_);
     if (!webView_) {
@@ -71,7 +73,8 @@ bool WebHost::start(Application& app, int deviceWidth, int deviceHeight, const s
     frames_ = 0;
     if (!launch(app, error)) return false;
     if (!realTimeScript.empty()) {
-        script_ = std::make_unique<ScriptRunner>(std::make_unique<TextScriptSource>(realTimeScript));
+        script_ =
+            std::make_unique<ScriptRunner>(std::make_unique<TextScriptSource>(realTimeScript));
         // Each dump goes to the console as one line the driver can pick out.
         script_->setDumpOutput([](const std::string& dump) { web::consoleDump(dump); });
     }
@@ -91,8 +94,10 @@ bool WebHost::makeContext(std::string& error) {
     attributes.antialias = EM_FALSE;
     // The page's pictures of the canvas (tests, screenshots) read the last frame.
     attributes.preserveDrawingBuffer = EM_TRUE;
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
-    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0 ||
+        emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         error = "this browser cannot draw the game (no WebGL)";
         return false;
     }
@@ -126,7 +131,8 @@ void WebHost::restoreContext() {
     emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
     std::string error;
     if (!makeContext(error)) {
-        ZV_LOG_ERROR("the picture cannot come back after the browser took it away: %s", error.c_str());
+        ZV_LOG_ERROR("the picture cannot come back after the browser took it away: %s",
+                     error.c_str());
         web::showProblem(error);
         return;
     }
@@ -136,7 +142,9 @@ void WebHost::restoreContext() {
     restartClock();
 }
 
-void WebHost::frameThunk(void* self) { static_cast<WebHost*>(self)->frame(); }
+void WebHost::frameThunk(void* self) {
+    static_cast<WebHost*>(self)->frame();
+}
 
 void WebHost::restartClock() {
     clockStartMs_ = emscripten_get_now();
@@ -146,7 +154,8 @@ void WebHost::restartClock() {
 void WebHost::frame() {
     if (ended_ || contextLost_) return;
     const double nowMs = emscripten_get_now();
-    long long due = clockStartFrame_ + static_cast<long long>((nowMs - clockStartMs_) * 60.0 / 1000.0);
+    long long due =
+        clockStartFrame_ + static_cast<long long>((nowMs - clockStartMs_) * 60.0 / 1000.0);
     long long behind = due - frames_;
     if (behind > kMaxCatchUpFrames) {
         restartClock();

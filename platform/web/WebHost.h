@@ -17,14 +17,14 @@ namespace zv {
 class WebGLView;
 
 class WebHost : public Host {
-public:
+  public:
     WebHost();
     ~WebHost() override;
 
     // Makes the context, the view and the renderer, launches `app` and hands
     // the frames to the browser. `realTimeScript` (may be empty) runs beside the player.
-    bool start(Application& app, int deviceWidth, int deviceHeight, const std::string& realTimeScript,
-               std::string& error);
+    bool start(Application& app, int deviceWidth, int deviceHeight,
+               const std::string& realTimeScript, std::string& error);
 
     // Runs script lines now, frame after frame as fast as they go. Returns a
     // JSON object: {"ok":bool,"error":"...","dumps":[...]}.
@@ -33,7 +33,7 @@ public:
     void browserBack() { pressBack(); }
     void visibilityChanged(bool visible);
 
-private:
+  private:
     void frame();
     void installInput();
     void installSystemHandlers();
@@ -54,7 +54,8 @@ private:
     bool ended_ = false;
     bool hidden_ = false;
     bool firstFrameShown_ = false;
-    bool contextLost_ = false;  // the browser took the GL context away (a tablet under memory pressure)
+    bool contextLost_ =
+        false;  // the browser took the GL context away (a tablet under memory pressure)
 
     static void frameThunk(void* self);
 };

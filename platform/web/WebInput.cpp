@@ -17,7 +17,9 @@ WebHost* g_host = nullptr;
 std::string g_reply;  // lives until the page's next call
 }  // namespace
 
-void attachHost(WebHost* host) { g_host = host; }
+void attachHost(WebHost* host) {
+    g_host = host;
+}
 
 }  // namespace zv::web
 
@@ -34,10 +36,18 @@ EMSCRIPTEN_KEEPALIVE void zv_web_touch(int phase, int finger, float x, float y) 
     const float xs[] = {x};
     const float ys[] = {y};
     switch (phase) {
-        case 0: view->handleTouchesBegin(1, ids, xs, ys); break;
-        case 1: view->handleTouchesMove(1, ids, xs, ys); break;
-        case 2: view->handleTouchesEnd(1, ids, xs, ys); break;
-        default: view->handleTouchesCancel(1, ids, xs, ys); break;
+        case 0:
+            view->handleTouchesBegin(1, ids, xs, ys);
+            break;
+        case 1:
+            view->handleTouchesMove(1, ids, xs, ys);
+            break;
+        case 2:
+            view->handleTouchesEnd(1, ids, xs, ys);
+            break;
+        default:
+            view->handleTouchesCancel(1, ids, xs, ys);
+            break;
     }
 }
 
@@ -59,7 +69,9 @@ EMSCRIPTEN_KEEPALIVE const char* zv_web_run(const char* lines) {
 }
 
 // Frames run so far: a driver's record of when its touches landed.
-EMSCRIPTEN_KEEPALIVE double zv_web_frames() { return g_host ? static_cast<double>(g_host->frames()) : 0.0; }
+EMSCRIPTEN_KEEPALIVE double zv_web_frames() {
+    return g_host ? static_cast<double>(g_host->frames()) : 0.0;
+}
 
 EMSCRIPTEN_KEEPALIVE const char* zv_web_dump() {
     g_reply = g_host ? g_host->stateDump() : std::string("{}");
