@@ -17,7 +17,8 @@ struct Color4B {
     // Older clang (the web build's) cannot write Color4B(r, g, b, a) for an
     // aggregate; these say the same thing.
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255)
+        : r(red), g(green), b(blue), a(alpha) {}
 #endif
     constexpr bool operator==(const Color4B&) const = default;
 };
