@@ -13,6 +13,13 @@ inline constexpr Color3B Color3B::BLACK{0, 0, 0};
 
 struct Color4B {
     uint8_t r = 255, g = 255, b = 255, a = 255;
+#if defined(__clang__) && __clang_major__ < 16
+    // Older clang (the web build's) cannot write Color4B(r, g, b, a) for an
+    // aggregate; these say the same thing.
+    constexpr Color4B() = default;
+    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255)
+        : r(red), g(green), b(blue), a(alpha) {}
+#endif
     constexpr bool operator==(const Color4B&) const = default;
 };
 

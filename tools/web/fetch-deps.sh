@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the npm packages of the web build into tools/web/node_modules:
+# playwright-core drives Debian's chromium in the browser test (it downloads no
+# browser), and better-sqlite3 is only there for the SQLite source it ships
+# (install scripts are skipped: nothing is compiled or downloaded for Node).
+set -euo pipefail
+cd "$(dirname "$0")"
+if ! command -v npm >/dev/null; then
+  echo "The web tools need npm (it comes with Node.js)." >&2
+  exit 1
+fi
+if [[ -f node_modules/.package-lock.json && node_modules/.package-lock.json -nt package-lock.json ]]; then
+  exit 0
+fi
+if [[ -f package-lock.json ]]; then
+  npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+else
+  npm install --ignore-scripts --no-audit --no-fund --loglevel=error
+fi
