@@ -1,9 +1,10 @@
 // The busiest frames of the painting and eating scenes, headless at 640 x 1136
 // with every frame drawn through GL: a painting frame (the treat moved 24
 // units, so 24 trail dabs go into the board), and an eating frame after 1,000
-// bites (holes and crumb bursts piled up as the scene makes them). CPU time of
-// update, recording and submission; llvmpipe's rasterising (glFinish) is
-// left out.
+// bites (holes and crumb bursts piled up as the scene makes them), baked and,
+// for comparison, with every hole left as loose sprites. CPU time of update,
+// recording and submission; llvmpipe's rasterising (glFinish) is left out.
+// The scene walk with recording alone, and the logic alone, are measured too.
 
 #include <benchmark/benchmark.h>
 
