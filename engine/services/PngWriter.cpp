@@ -1,5 +1,7 @@
 #include "engine/services/PngWriter.h"
 
+#if ZV_HAVE_ZLIB
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -102,3 +104,38 @@ std::vector<uint8_t> encodePngFast(const uint8_t* pixels, int w, int h, bool wit
 }
 
 }  // namespace zv
+
+#else  // no zlib (the browser build): stb's single-threaded writer, slower, same pictures
+
+#include <cstring>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace zv {
+
+std::vector<uint8_t> encodePngFast(const uint8_t* pixels, int w, int h, bool withAlpha) {
+    if (!pixels || w <= 0 || h <= 0) return {};
+    std::vector<uint8_t> rgb;
+    const uint8_t* rows = pixels;
+    int stride = w * 4;
+    if (!withAlpha) {  // the opaque picture has three channels, as the fast path writes it
+        rgb.resize(size_t(w) * h * 3);
+        for (size_t i = 0, n = size_t(w) * h; i < n; ++i) std::memcpy(&rgb[i * 3], pixels + i * 4, 3);
+        rows = rgb.data();
+        stride = w * 3;
+    }
+    std::vector<uint8_t> out;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+        const auto* begin = static_cast<const uint8_t*>(data);
+        bytes->insert(bytes->end(), begin, begin + size);
+    };
+    if (!stbi_write_png_to_func(append, &out, w, h, withAlpha ? 4 : 3, rows, stride)) return {};
+    return out;
+}
+
+}  // namespace zv
+
+#endif
