@@ -1,9 +1,12 @@
+#include <cmath>
+#include <string>
+
 #include "engine/scene/Sprite.h"
 #include "game/app/demo/DemoScript.h"
 #include "game/scenes/finishing/Coco_Layer.h"
 
-// The chocolate scene: chocolate 1 from the panel, three taps on the bar, two
-// long stirs, Next for the bowl, the treat dragged down into it, the dip, and
+// The chocolate scene: chocolate 1 from the panel, three taps on the bar,
+// stirring round the pot, Next for the bowl, the treat dragged down into it, the dip, and
 // the Next that saves the coated treat. Touches go where the scene puts
 // things; the drags sweep through their targets, so a banner's squash of a
 // few per cent still meets them.
@@ -26,13 +29,18 @@ void demoCocoLayer(DemoScript& demo) {
     demo.tap(bar).wait(1.3);
     demo.wait(1.0).shot("spoon");
 
-    // From the spoon's rest down into the pot, three times; each lift snaps it
-    // back to where the next drag picks it up.
+    // The spoon taken from its rest and stirred round the pot, as a child's
+    // finger goes, until every layer shows (about 700 moves over the pot).
     const zv::Vec2 spoon(float(360 * demo.rx()), float(600 * demo.ry() + demo.d()));
-    const zv::Vec2 deep(float(380 * demo.rx()), float(430 * demo.ry() + demo.d()));
-    demo.drag(spoon, deep, 7.0).shot("stirring");
-    demo.drag(spoon, deep, 7.0);
-    demo.drag(spoon, deep, 7.0).wait(0.6).shot("stirred");
+    const double cx = 320 * demo.rx(), cy = 400 * demo.ry() + demo.d();
+    auto point = [](double x, double y) { return std::to_string(x) + " " + std::to_string(y); };
+    demo.line("down " + point(spoon.x, spoon.y));
+    for (int i = 0; i < 1200; ++i) {
+        const double a = i * 0.15;
+        demo.line("move " + point(cx + 80 * std::cos(a), cy + 40 * std::sin(a))).wait(1.0 / 60.0);
+        if (i == 300) demo.shot("stirring");
+    }
+    demo.line("up " + point(cx, cy)).wait(0.6).shot("stirred");
 
     demo.tapNext().wait(1.7).shot("bowl");
     // The treat waits at L(325, 836); it drops when held 200 above the bowl.

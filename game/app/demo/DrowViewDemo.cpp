@@ -8,8 +8,12 @@
 void demoDrowView(DemoScript& demo) {
     demo.wait(3.2).shot("Drow-board");  // panel and tabs are in, tab 1's row home
     const double cx = 320.0 * demo.rx(), cy = 568.0 * demo.ry() - 110.0;
-    const zv::Vec2 treat = demo.L(562, 369);
-    auto at = [&](double dx, double dy) { return std::to_string(cx + dx) + " " + std::to_string(cy + dy); };
+    const zv::Vec2 treat = demo.seen(demo.L(562, 369));
+    // Points as the banner-squashed scene draws them.
+    auto at = [&](double dx, double dy) {
+        const zv::Vec2 p = demo.seen(zv::Vec2(float(cx + dx), float(cy + dy)));
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    };
     demo.line("down " + std::to_string(treat.x) + " " + std::to_string(treat.y));
     demo.wait(0.05);
     // Across and back, three rows, 12 units a frame.
@@ -27,13 +31,15 @@ void demoDrowView(DemoScript& demo) {
     // The panel's rows stand 20 in from the left of the 600-wide panel at
     // L(312, 925); icon j is centred 50 + 140·(j − 1) along the row.
     auto icon = [&](int j) {
-        return zv::Vec2(float(312.0 * demo.rx() - 280.0 + 50.0 + 140.0 * (j - 1)),
-                        float(925.0 * demo.ry()));
+        return demo.seen(zv::Vec2(float(312.0 * demo.rx() - 280.0 + 50.0 + 140.0 * (j - 1)),
+                                  float(925.0 * demo.ry())));
     };
     demo.tap(icon(3)).wait(0.8).shot("Drow-new-board");
-    demo.tap(demo.L(420, 100)).wait(2.2);  // tab 2: the stamps slide in
+    demo.tap(demo.seen(demo.L(420, 100))).wait(2.2);  // tab 2: the stamps slide in
     demo.tap(icon(2)).wait(0.6);
-    demo.tap(zv::Vec2(float(cx - 60), float(cy + 180))).tap(zv::Vec2(float(cx + 70), float(cy + 60))).wait(0.7);
+    demo.tap(demo.seen(zv::Vec2(float(cx - 60), float(cy + 180))))
+        .tap(demo.seen(zv::Vec2(float(cx + 70), float(cy + 60))))
+        .wait(0.7);
     demo.shot("Drow-stamps");
     demo.tapNext().wait(1.5);
 }
