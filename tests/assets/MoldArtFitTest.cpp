@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ArtPicture.h"
 #include "engine/services/Image.h"
 #include "game/scenes/fruit/Candy_View_3_Tables.h"
 
@@ -16,27 +17,8 @@ using namespace candy3;
 
 namespace {
 
-struct Picture {
-    int w = 0, h = 0;
-    zv::Image image;
-    // Alpha at (x, y) in node space: origin at the lower left, y up.
-    int alpha(int x, int y) const {
-        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-        return image.pixel(x, h - 1 - y)[3];
-    }
-    explicit operator bool() const { return !image.isEmpty(); }
-};
-
-Picture load(const std::string& name) {
-    Picture p;
-    if (p.image.initWithImageFile((fs::path(ZV_ASSET_DIR) / name).string())) {
-        p.w = p.image.getWidth();
-        p.h = p.image.getHeight();
-    } else {
-        ADD_FAILURE() << name << " could not be loaded";
-    }
-    return p;
-}
+using arttest::load;
+using arttest::Picture;
 
 std::string n(const char* stem, int a) { return std::string(stem) + std::to_string(a) + ".png"; }
 std::string layer(int s, int flv, bool frozen = false) {
