@@ -27,37 +27,23 @@
 #include "platform/common/LaunchOptions.h"
 #include "platform/headless/HeadlessHost.h"
 
+#include "bench/BenchGame.h"
+
 namespace {
 
-struct Game {
-    std::unique_ptr<zv::Application> app;
-    zv::HeadlessHost host;
-    bool ready = false;
-    std::string error;
-};
-
-// Started once, drawing every frame so a frame's cost includes its drawing.
-Game& game() {
-    static Game* g = [] {
-        auto* s = new Game();
-        zv::LaunchOptions options;
-        options.headless = true;
-        options.dataDir = (std::filesystem::temp_directory_path() / "zv-candy3-bench").string();
-        options.assetsDir = ZV_ASSET_DIR;
-        for (const char* network : zv::LaunchOptions::kAdNetworks) options.ads[network] = zv::AdFill::None;
-        zv::LaunchOptions::setCurrent(options);
-        if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
-        s->app = createGameApplication(options);
-        zv::HeadlessHost::Config config;
-        config.drawEveryFrame = true;
-        s->ready = s->host.start(*s->app, config, s->error);
-        if (s->ready && !std::filesystem::exists(std::filesystem::path(ZV_ASSET_DIR) / "Frute_Penal.png")) {
-            s->ready = false;
-            s->error = "the fruit scene's pictures are not built yet";
-        }
-        return s;
+// The program's one game, drawing every frame so a frame's cost includes its drawing.
+zvbench::Game& game() {
+    static const zv::HeadlessHost::Config config = [] {
+        zv::HeadlessHost::Config c;
+        c.drawEveryFrame = true;
+        return c;
     }();
-    return *g;
+    zvbench::Game& g = zvbench::startedGame("zv-candy3-bench", config);
+    if (g.ready && !std::filesystem::exists(std::filesystem::path(ZV_ASSET_DIR) / "Frute_Penal.png")) {
+        g.ready = false;
+        g.error = "the fruit scene's pictures are not built yet";
+    }
+    return g;
 }
 
 zv::Vec2 centreOf(const zv::Node* node) {

@@ -30,32 +30,19 @@
 #include "platform/common/LaunchOptions.h"
 #include "platform/headless/HeadlessHost.h"
 
+#include "bench/BenchGame.h"
+
 namespace {
 
-struct Game {
-    std::unique_ptr<zv::Application> app;
-    zv::HeadlessHost host;
-    bool ready = false;
-    std::string error;
-};
-
-Game& game() {
-    static Game* g = [] {
-        auto* s = new Game();
-        zv::LaunchOptions options;
-        options.headless = true;
-        options.dataDir = (std::filesystem::temp_directory_path() / "zv-drow-eat-bench").string();
-        options.assetsDir = ZV_ASSET_DIR;
-        for (const char* network : zv::LaunchOptions::kAdNetworks) options.ads[network] = zv::AdFill::None;
-        zv::LaunchOptions::setCurrent(options);
-        if (!zv::setUpServices(options, ZV_ASSET_DIR, s->error)) return s;
-        s->app = createGameApplication(options);
-        zv::HeadlessHost::Config config;
-        config.drawEveryFrame = true;
-        s->ready = s->host.start(*s->app, config, s->error);
-        return s;
+// The program's one game, drawing every frame so a frame's cost includes its drawing.
+zvbench::Game& game() {
+    static const zv::HeadlessHost::Config config = [] {
+        zv::HeadlessHost::Config c;
+        c.drawEveryFrame = true;
+        return c;
     }();
-    return *g;
+    zvbench::Game& g = zvbench::startedGame("zv-drow-eat-bench", config);
+    return g;
 }
 
 template <class T>
