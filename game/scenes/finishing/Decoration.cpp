@@ -194,17 +194,17 @@ bool Decoration::buildTreat() {
     // The cover is laid exactly where the background is, at its scale, so it
     // cannot be told from it; the hole keeps its own size.
     zv::Sprite* bg = background();
-    MaskSpriteSpec spec;
-    spec.shape = p.holeShape;
-    spec.cover = frameRow().background;
-    spec.maskPos = bg ? bg->getPosition() : L(K::kMaskX, K::kMaskY).point();
-    spec.coverScale = bg ? zv::Vec2(bg->getScaleX(), bg->getScaleY()) : zv::Vec2(layout::sx(), layout::sy());
-    spec.inverted = true;
-    spec.z = K::kMaskZ;
+    MaskSpriteSetup setup;
+    setup.shape = p.holeShape;
+    setup.cover = frameRow().background;
+    setup.maskPos = bg ? bg->getPosition() : L(K::kMaskX, K::kMaskY).point();
+    setup.coverScale = bg ? zv::Vec2(bg->getScaleX(), bg->getScaleY()) : zv::Vec2(layout::sx(), layout::sy());
+    setup.inverted = true;
+    setup.z = K::kMaskZ;
     const zv::Size coverSize = bg ? bg->getContentSize() : layout::visibleSize();
-    spec.shapePos = zv::Vec2(coverSize.width * spec.coverScale.x * 0.5f, coverSize.height * spec.coverScale.y * 0.5f) +
+    setup.shapePos = zv::Vec2(coverSize.width * setup.coverScale.x * 0.5f, coverSize.height * setup.coverScale.y * 0.5f) +
                     p.holeFromMaskCentre;
-    mask_ = Mask_Sprite(this, spec);
+    mask_ = Mask_Sprite(this, setup);
     return true;
 }
 

@@ -27,7 +27,7 @@ struct MaskSpriteNodes {
     bool isBuilt() const { return outer != nullptr; }
 };
 
-struct MaskSpriteSpec {
+struct MaskSpriteSetup {
     std::string shape;          // picture whose opaque part is the hole
     std::string cover;          // picture laid over the scene
     zv::Vec2 shapePos;          // centre of the hole, in the mask's own space (cover's lower-left origin)
@@ -37,6 +37,6 @@ struct MaskSpriteSpec {
     int z = 2;
 };
 
-// Adds the mask to `parent` at spec.z. Missing pictures draw as the engine's
+// Adds the mask to `parent` at setup.z. Missing pictures draw as the engine's
 // placeholders, as everywhere else; an unbuilt result means no parent.
-MaskSpriteNodes Mask_Sprite(zv::Node* parent, const MaskSpriteSpec& spec);
+MaskSpriteNodes Mask_Sprite(zv::Node* parent, const MaskSpriteSetup& setup);

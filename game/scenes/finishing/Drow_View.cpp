@@ -61,15 +61,15 @@ std::vector<zv::Vec2> strokeDots(const zv::Vec2& last, const zv::Vec2& now, floa
 MaskSpriteNodes Drow_View::Mask_Sprite(const char* shape, const char* cover, const zv::Vec2& shapePos,
                                        const zv::Vec2& maskPos, bool inverted) {
     using namespace layout;
-    MaskSpriteSpec spec;
-    spec.shape = shape;
-    spec.cover = cover;
-    spec.maskPos = maskPos;
-    spec.inverted = inverted;
+    MaskSpriteSetup setup;
+    setup.shape = shape;
+    setup.cover = cover;
+    setup.maskPos = maskPos;
+    setup.inverted = inverted;
     // The cover lies exactly over the background, whose scale fills the screen.
-    spec.coverScale = zv::Vec2(sx() * BackgroundScale, sy() * BackgroundScale);
-    spec.z = K::kMaskZ;
-    MaskSpriteNodes m = ::Mask_Sprite(this, spec);
+    setup.coverScale = zv::Vec2(sx() * BackgroundScale, sy() * BackgroundScale);
+    setup.z = K::kMaskZ;
+    MaskSpriteNodes m = ::Mask_Sprite(this, setup);
     // The hole keeps its distance from the cover's centre, whatever the cover's size.
     if (m.outer && m.shape) {
         const zv::Size size = m.outer->getContentSize();
