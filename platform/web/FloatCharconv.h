@@ -44,10 +44,10 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
                                 int precision) {
     char buffer[400];
-    const char* spec = format == chars_format::fixed        ? "%.*f"
-                       : format == chars_format::scientific ? "%.*e"
-                                                            : "%.*g";
-    snprintf(buffer, sizeof buffer, spec, precision, value);
+    const char* pattern = format == chars_format::fixed        ? "%.*f"
+                          : format == chars_format::scientific ? "%.*e"
+                                                               : "%.*g";
+    snprintf(buffer, sizeof buffer, pattern, precision, value);
     return zv_charconv::put(first, last, buffer);
 }
 
