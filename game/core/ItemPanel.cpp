@@ -137,3 +137,9 @@ void ItemPanel::runOpeningScroll(float delay, float duration) {
         zv::CallFunc::create([view, duration] { view->setContentOffsetInDuration(zv::Vec2::ZERO, duration); }),
         nullptr));
 }
+
+float ItemPanel::wideShift() const {
+    if (!panel_) return 0.f;
+    const float extra = panel_->getContentSize().width - 640.f;
+    return extra > 0.f ? extra * 0.5f * layout::sx() : 0.f;
+}

@@ -54,6 +54,10 @@ public:
 
     bool isBuilt() const { return panel_ != nullptr; }
     zv::Sprite* panel() const { return panel_; }
+    // How far right a panel placed as the screen's centre must move so its
+    // left edge (and its scroll window's) stays on the screen's: half of what
+    // the wide (tablet) picture is wider than 640; 0 on phones.
+    float wideShift() const;
     zv::ScrollView* scrollView() const { return scroll_; }
     int itemCount() const { return static_cast<int>(items_.size()); }
     // Items and badges by number, 1-based; nullptr out of range (or no badge).

@@ -20,8 +20,7 @@ bool Candy_View_1::buildScene() {
     // wide panel picture is wider than 640, so move it right by the difference
     // to keep its left edge (and the scroll window's) there too; otherwise on a
     // wide screen bottle 1 rests almost out of reach off the left edge.
-    const float extra = panel_.panel()->getContentSize().width - 640.f;
-    if (extra > 0.f) panel_.panel()->setPositionX(panel_.panel()->getPositionX() + extra * 0.5f * sx());
+    panel_.panel()->setPositionX(panel_.panel()->getPositionX() + panel_.wideShift());
     locks().addScrollView(panel_.scrollView());
 
     const mech::NodeSet nodes = mech::buildNodes(this, kCandyView1Nodes);

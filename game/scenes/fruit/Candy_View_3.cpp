@@ -52,7 +52,7 @@ bool Candy_View_3::buildScene() {
     // left edge and full-width scroll window stay on the screen's, as the
     // flavour scene's do; phones are unchanged. The bottle and stick panels
     // share the picture and the rule.
-    wideShift_ = std::max(0.f, moldPanel_.panel()->getContentSize().width - 640.f) * 0.5f * sx();
+    wideShift_ = moldPanel_.wideShift();
     moldPanel_.panel()->setPosition(panelPlace(K::kPanelY));
     for (int s = 1; s <= moldPanel_.itemCount(); ++s) {
         zv::Sprite* front = moldPanel_.item(s);

@@ -241,10 +241,8 @@ void Candy_View_2::stickEntry() {
     n_.grillBowl->runAction(slideIn(K::kBowlWait, K::kBowlSlide, K::kGrillBowlAway));
     n_.grillBowlRim->runAction(slideIn(K::kBowlWait, K::kBowlSlide, K::kGrillBowlAway));
     zv::Vec2 down(K::kPanelX * sx() - GameLayerPositionX, K::kPanelY * sy());
-    // The wide panel is wider than 640: moved right by the difference so its
-    // left edge, and stick 1, stay on the screen (as the flavour panel does).
-    const float extra = sticks_.panel()->getContentSize().width - 640.f;
-    if (extra > 0.f) down.x += extra * 0.5f * sx();
+    // The wide panel keeps its left edge, and stick 1, on the screen.
+    down.x += sticks_.wideShift();
     sticks_.panel()->runAction(zv::Sequence::create(zv::DelayTime::create(K::kPanelWait),
                                                     zv::Place::create(down), nullptr));
     sticks_.runOpeningScroll(0.f, K::kOpeningScroll);

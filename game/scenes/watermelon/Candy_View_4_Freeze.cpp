@@ -76,8 +76,7 @@ void Candy_View_4::buildFridgeAndLemon() {
     const zv::Vec2 panelAt(320 * layout::sx() - GameLayerPositionX, Glass::kPanelY);
     stickPanel_ = ItemPanel::build(kStickPanel, gameLayer(), panelAt, &lock_schemes::kGlassStick);
     if (stickPanel_.isBuilt()) {
-        const float extra = stickPanel_.panel()->getContentSize().width - 640.f;
-        if (extra > 0.f) stickPanel_.panel()->setPositionX(panelAt.x + extra * 0.5f * layout::sx());
+        stickPanel_.panel()->setPositionX(panelAt.x + stickPanel_.wideShift());
         locks().addScrollView(stickPanel_.scrollView());
     }
     if (glassPanel_.isBuilt()) locks().addScrollView(glassPanel_.scrollView());

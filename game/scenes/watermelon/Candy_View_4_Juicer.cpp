@@ -141,8 +141,7 @@ void Candy_View_4::buildJuicers() {
     const zv::Vec2 panelAt(320 * layout::sx() - GameLayerPositionX, Glass::kPanelY);
     glassPanel_ = ItemPanel::build(kGlassPanel, gameLayer(), panelAt);
     if (glassPanel_.isBuilt()) {
-        const float extra = glassPanel_.panel()->getContentSize().width - 640.f;
-        if (extra > 0.f) glassPanel_.panel()->setPositionX(panelAt.x + extra * 0.5f * layout::sx());
+        glassPanel_.panel()->setPositionX(panelAt.x + glassPanel_.wideShift());
         // Each glass in the row is its cup inside with its front over it.
         for (int i = 1; i <= Glass::kCount; ++i) {
             zv::Sprite* front = glassPanel_.item(i);
