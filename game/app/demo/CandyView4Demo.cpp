@@ -7,17 +7,9 @@ using namespace candy_view_4;
 
 namespace {
 
-// A point of the game layer as the script taps it. A banner squashes the scene
-// towards the top of the screen (to 0.92 of its height on a phone, 0.896 on a
-// tablet, with the simulated banner) while script points stay the screen's,
-// so each point is lifted half way to where a 0.89 squash puts it: then every
-// target here is hit with or without a banner (the smallest, the juicer's
-// button, is 100 high).
-zv::Vec2 game(DemoScript& demo, const zv::Vec2& p) {
-    const zv::Vec2 at = demo.game(p.x, p.y);
-    const double top = 1136.0 * demo.ry();
-    return zv::Vec2(at.x, float(at.y + 0.055 * (top - at.y)));
-}
+// A point of the game layer as the script taps it: where the scene draws it
+// while a banner squashes it.
+zv::Vec2 game(DemoScript& demo, const zv::Vec2& p) { return demo.seenGame(p.x, p.y); }
 
 // One finger down at `from`, one move to `to`, up: a drag whose only move lands.
 void press(DemoScript& demo, const zv::Vec2& from, const zv::Vec2& to) {
