@@ -57,7 +57,7 @@ const FitCase kCases[] = {
     {1080, 2880, {0, 180, 1080, 2520}, true, 640, 1493.33f, 0, 178.67f, 1.31455f, 0, 45},
     {100, 4000, {0, 1883, 100, 233}, true, 640, 1491.2f, 0, 177.6f, 1.31268f, 0, 45},
     // too small for a whole pixel of bars: the exact shape
-    {1, 1, {0.125f, 0, 0.75f, 1}, false, 852, 1136, 106, 0, 1.33125f, 42, 0},
+    {1, 1, {0, 0, 0.75f, 1}, false, 852, 1136, 106, 0, 1.33125f, 42, 0},
 };
 
 class ScreenFitTable : public ::testing::TestWithParam<FitCase> {};
