@@ -3,6 +3,8 @@
 // order (which must do nothing).
 #include "KitchenFixture.h"
 
+#include <algorithm>
+
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/services/AudioEngine.h"
@@ -210,12 +212,16 @@ TEST_F(Kt, ALidDroppedWhileItSlidesInStaysOnTheKettle) {
     playCarrots();
     playWater();
     tapNext();
-    for (int n = 0; n < 180 && !h_.inputOn(); ++n) h_.frames(1);
-    ASSERT_TRUE(h_.inputOn());
     zv::Sprite* lid = k->nodes().looseLid;
+    // The first frame the lid shows and the gate is open.
+    for (int n = 0; n < 180 && !(h_.inputOn() && lid->getBoundingBox().getMinX() < 620.f); ++n) h_.frames(1);
+    ASSERT_TRUE(h_.inputOn());
     ASSERT_GT(lid->getPositionX(), 528.5f) << "the lid still slides in";
-    const zv::Vec2 from = k->nodes().game->convertToNodeSpace(centreOf(lid));
-    h_.down(world(from));
+    // On the part of the lid that is already on the screen.
+    zv::Vec2 onLid = centreOf(lid);
+    onLid.x = std::min(onLid.x, layout::visibleSize().width - 10.f);
+    ASSERT_TRUE(lid->getBoundingBox().containsPoint(lid->getParent()->convertToNodeSpace(onLid)));
+    h_.down(onLid);
     h_.frames(1);
     h_.move(world(zv::Vec2(380, 470)));
     h_.frames(1);
