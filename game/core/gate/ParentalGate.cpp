@@ -365,11 +365,20 @@ zv::Value ParentalGate::dumpSection() {
             const GateQuestion& q = gate->question();
             out["question"] = std::to_string(q.a) + " + " + std::to_string(q.b);
             out["answer"] = q.answer();
-            for (const zv::Sprite* answer : gate->answers())
-                buttons.emplace_back(zv::ValueMap{{"name", kAnswerName}, {"value", answer->getTag()}, {"box", boxOf(answer)}});
+            for (const zv::Sprite* answer : gate->answers()) {
+                zv::ValueMap button;
+                button["name"] = kAnswerName;
+                button["value"] = answer->getTag();
+                button["box"] = boxOf(answer);
+                buttons.emplace_back(std::move(button));
+            }
         }
-        if (const zv::Sprite* c = gate->closeButton())
-            buttons.emplace_back(zv::ValueMap{{"name", kCloseName}, {"box", boxOf(c)}});
+        if (const zv::Sprite* c = gate->closeButton()) {
+            zv::ValueMap button;
+            button["name"] = kCloseName;
+            button["box"] = boxOf(c);
+            buttons.emplace_back(std::move(button));
+        }
     }
     out["buttons"] = buttons;
     return out;
