@@ -151,7 +151,7 @@
     document.body.appendChild(script);
   }
   api.offline = 'none';
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  if (navigator.serviceWorker && window.isSecureContext) {
     var workers = navigator.serviceWorker;
     workers.addEventListener('controllerchange', function () {
       api.offline = 'ready';
@@ -168,8 +168,10 @@
       console.warn('zuvirazov: no offline copy in this browser (' + error + ')');
       loadGame();
     });
-    // A worker that does not take over soon does not hold the game back.
-    setTimeout(loadGame, 4000);
+    // A worker that does not take over soon (it usually does within a few tenths
+    // of a second) does not hold the game back; the offline copy then fills on
+    // the next start.
+    setTimeout(loadGame, 1500);
   } else {
     loadGame();
   }

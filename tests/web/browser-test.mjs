@@ -184,15 +184,16 @@ try {
 
   await check('a first start on a 10 Mbit/s link shows the loading screen at once, then the game', async () => {
     // A browser that never saw the game, Chromium's own throttling (CDP), the
-    // release page as a family gets it. The service worker is blocked here: its
-    // own downloads would bypass the page's throttling (the offline check below
-    // has it); what the page downloads is the same.
+    // release page as a family gets it. This browser has no service worker: the
+    // worker's own downloads would bypass the page's throttling (the offline
+    // check below has it); the files downloaded are the same.
     const fresh = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-chromium-first-'));
     const first = await chromium.launchPersistentContext(fresh, {
       executablePath: chromiumPath, headless: true, args: flags, serviceWorkers: 'block',
       viewport: { width: W / 2, height: H / 2 }, deviceScaleFactor: 2,
     });
     try {
+      await first.addInitScript(() => { delete Navigator.prototype.serviceWorker; });
       const p = await first.newPage();
       const cdp = await first.newCDPSession(p);
       await cdp.send('Network.enable');
@@ -222,6 +223,9 @@ try {
       }
       console.log(`     downloaded ${total} bytes in ${files.length} files; loading screen at ${seen.toFixed(0)} ms, ` +
         `first frame at ${at.first.toFixed(0)} ms after the navigation (10 Mbit/s, 20 ms)`);
+      const bar = at.loading.progress;
+      console.log(`     the game's script asked for at ${(at.loading.gameRequestedAt || 0).toFixed(0)} ms; the bundle's bar ` +
+        `from ${bar.length ? bar[0].at.toFixed(0) : '-'} to ${bar.length ? bar[bar.length - 1].at.toFixed(0) : '-'} ms`);
       expect(seen < at.first, `the loading screen showed at ${seen} ms, the first frame at ${at.first} ms`);
       const moves = at.loading.progress;
       expect(moves.length > 1 && moves[0].at < at.first, `the bar did not move before the first frame: ${JSON.stringify(moves).slice(0, 200)}`);
