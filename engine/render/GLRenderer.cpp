@@ -100,9 +100,7 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
-        out.initWithRawData(w_, h_, std::move(px));
-        out.flipVertical();
-        out.unpremultiply();
+        out.initWithReadBack(w_, h_, px.data());
         return true;
     }
     GLuint fbo() const { return offscreen_.framebuffer(); }
@@ -252,6 +250,7 @@ struct GLRenderer::Impl {
         CaptureCallback done;
     };
     std::vector<Capture> captures;
+    std::vector<uint8_t> readBack;
 
     void resetRecording() {
         culled = 0;
@@ -596,7 +595,8 @@ struct GLRenderer::Impl {
         applyStencilTest();
     }
 
-    void prepareState() {
+    // `frameClip`: pixels nothing may be drawn outside of (the play area), or null.
+    void prepareState(const Rect* frameClip) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DITHER);
@@ -610,13 +610,15 @@ struct GLRenderer::Impl {
         scissors.clear();
         glDisable(GL_SCISSOR_TEST);
         appliedScissor = ScissorBox();
+        // The play area is the outermost box: batches take it like a scroll view's.
+        if (frameClip) scissors.push_back(*frameClip);
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilMask(0xFF);
     }
 
-    void playRoot(int root) {
-        prepareState();
+    void playRoot(int root, const Rect* frameClip = nullptr) {
+        prepareState(frameClip);
         play(root);
         flush();
         glDisable(GL_STENCIL_TEST);
@@ -680,9 +682,10 @@ void GLRenderer::drawScene(Scene& scene) { drawFrame(scene); }
 
 void GLRenderer::setCulling(bool on) { impl_->cullEnabled = on; }
 
-void GLRenderer::frameProjection(Rect& world, Rect& pixels) const {
+void GLRenderer::frameProjection(Rect& world, Rect& pixels, Rect* playArea, Color4F* barColor) const {
     pixels = Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
     world = pixels;
+    if (playArea) *playArea = pixels;
     if (projectionSet_) {
         world = worldVisible_;
         pixels = pixelViewport_;
@@ -692,6 +695,8 @@ void GLRenderer::frameProjection(Rect& world, Rect& pixels) const {
         if (design.width > 0.f && design.height > 0.f && vp.size.width > 0.f && vp.size.height > 0.f) {
             world = Rect(view->getVisibleOrigin(), design);
             pixels = vp;
+            if (playArea) *playArea = view->getPlayArea();
+            if (barColor) *barColor = view->getBarColor();
         }
     }
 }
@@ -700,12 +705,14 @@ void GLRenderer::startRecording() {
     Impl& d = *impl_;
     d.white = TextureCache::getInstance().getWhite();
     d.resetRecording();
-    // What can be seen: the world mapped onto the viewport, within the framebuffer.
-    Rect world, pixels;
-    frameProjection(world, pixels);
+    // What can be seen: the world mapped onto the viewport, within the play area.
+    Rect world, pixels, area;
+    frameProjection(world, pixels, &area);
     const float sx = world.size.width / pixels.size.width, sy = world.size.height / pixels.size.height;
-    const float px0 = std::max(0.f, pixels.getMinX()), py0 = std::max(0.f, pixels.getMinY());
-    const float px1 = std::min(float(fbWidth_), pixels.getMaxX()), py1 = std::min(float(fbHeight_), pixels.getMaxY());
+    const float px0 = std::max({0.f, area.getMinX(), pixels.getMinX()});
+    const float py0 = std::max({0.f, area.getMinY(), pixels.getMinY()});
+    const float px1 = std::min({float(fbWidth_), area.getMaxX(), pixels.getMaxX()});
+    const float py1 = std::min({float(fbHeight_), area.getMaxY(), pixels.getMaxY()});
     d.cullStack.clear();
     if (std::isfinite(sx) && std::isfinite(sy) && px1 > px0 && py1 > py0) {
         d.cullMargin = std::max(sx, sy);
@@ -732,19 +739,31 @@ void GLRenderer::drawFrame(Node& root) {
     culledLastFrame_ = d.culled;
 
     Impl::Projection p;
-    frameProjection(p.world, p.pixels);
+    // The game draws only inside the view's play area; the rest is bars.
+    Rect playArea;
+    Color4F barColor = clearColor_;
+    frameProjection(p.world, p.pixels, &playArea, &barColor);
+    const bool barred = playArea != Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, fbWidth_, fbHeight_);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
-    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClearStencil(0);
+    if (barred) {
+        glClearColor(barColor.r, barColor.g, barColor.b, barColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(std::lround(playArea.origin.x)), GLint(std::lround(playArea.origin.y)),
+                  GLsizei(std::lround(playArea.size.width)), GLsizei(std::lround(playArea.size.height)));
+    }
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     d.drawCalls = 0;
     d.commands = 0;
     d.setProjection(p);
-    d.playRoot(0);
+    d.playRoot(0, barred ? &playArea : nullptr);
     drawCallsLastFrame_ = d.drawCalls;
     commandsLastFrame_ = d.commands;
 
@@ -772,14 +791,15 @@ bool GLRenderer::readFramebuffer(Image& out) {
     GLint prev = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    std::vector<uint8_t> px(size_t(fbWidth_) * fbHeight_ * 4);
+    // Read into a buffer kept between shots (no fresh pages to fault in each
+    // time), then flip and un-premultiply into the image in one pass.
+    std::vector<uint8_t>& px = impl_->readBack;
+    px.resize(size_t(fbWidth_) * fbHeight_ * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, fbWidth_, fbHeight_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
     if (glGetError() != GL_NO_ERROR) return false;
-    out.initWithRawData(fbWidth_, fbHeight_, std::move(px));
-    out.flipVertical();
-    out.unpremultiply();
+    out.initWithReadBack(fbWidth_, fbHeight_, px.data());
     return true;
 }
 

@@ -78,8 +78,9 @@ public:
     struct Impl;
 
 private:
-    // The world rectangle the frame shows and the pixels it goes to.
-    void frameProjection(Rect& world, Rect& pixels) const;
+    // The world rectangle the frame shows, the pixels it goes to, and the
+    // play area (framebuffer pixels) with the colour of the bars around it.
+    void frameProjection(Rect& world, Rect& pixels, Rect* playArea = nullptr, Color4F* barColor = nullptr) const;
     void startRecording();
 
     std::unique_ptr<Impl> impl_;

@@ -21,6 +21,7 @@
 #include "platform/common/ScriptRunner.h"
 #include "platform/common/Showcase.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/InstallLayout.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace {
@@ -72,6 +73,7 @@ int runHeadless(zv::Application& app, const zv::LaunchOptions& options, const st
     } else {
         // Nothing to play: show the first frame and end.
         host.advance(1);
+        host.drawCurrentFrame();
     }
     host.stop();
     if (status != 0) return fail(status, error);
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
 
     zv::LaunchOptions::setCurrent(options);
     std::string error;
-    if (!zv::setUpServices(options, ZV_DEFAULT_ASSET_DIR, error)) return fail(1, error);
+    if (!zv::setUpServices(options, zv::assetDirBesideExecutable(), error)) return fail(1, error);
 
     std::string demoDir;
     if (options.demo) {

@@ -1,6 +1,7 @@
 // Culling drops geometry that lies wholly outside the view: every recipe
-// scene, on a tall phone, the design screen and a tablet, draws exactly the
-// same pixels with culling on as with it off, and no more draw calls.
+// scene, on a tall phone, the design screen, a tablet and a wide screen (a
+// play area with bars), draws exactly the same pixels with culling on as with
+// it off, and no more draw calls.
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST_P(Culling, EverySceneDrawsTheSamePixelsWithAndWithoutIt) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, Culling,
                          ::testing::Values(std::make_pair(1080, 2340), std::make_pair(640, 1136),
-                                           std::make_pair(1536, 2048)),
+                                           std::make_pair(1536, 2048), std::make_pair(2340, 1080)),
                          [](const auto& p) {
                              return "screen_" + std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
                          });
