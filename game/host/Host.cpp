@@ -75,22 +75,45 @@ void Host::clearRecords() {
         if (auto* h = installed()) answer = h->method();      \
         return recordAnswer(#method, answer);                 \
     }
+// An ad request: the host is told the audience first, and the record carries it.
+#define ZV_HOST_AD_VOID(method)                               \
+    void Host::method() {                                     \
+        const AdRequestFlags& flags = adRequestFlags();       \
+        record(#method, adRequestFlagArgs(flags));            \
+        if (auto* h = installed()) {                          \
+            h->setAdRequestFlags(flags);                      \
+            h->method();                                      \
+        }                                                     \
+    }
+#define ZV_HOST_AD_BOOL(method)                                              \
+    bool Host::method() {                                                    \
+        const AdRequestFlags& flags = adRequestFlags();                      \
+        bool answer = false;                                                 \
+        if (auto* h = installed()) {                                         \
+            h->setAdRequestFlags(flags);                                     \
+            answer = h->method();                                            \
+        }                                                                    \
+        record(#method, adRequestFlagArgs(flags), answer ? "true" : "false"); \
+        return answer;                                                       \
+    }
 
 ZV_HOST_VOID(showExitPop)
 ZV_HOST_VOID(showLoadingBar)
 ZV_HOST_VOID(showNetworkErrorMessage)
-ZV_HOST_VOID(startAppBannerLoad)
+ZV_HOST_AD_VOID(startAppBannerLoad)
 ZV_HOST_VOID(startAppBannerUnLoad)
-ZV_HOST_VOID(appLovinBannerLoad)
+ZV_HOST_AD_VOID(appLovinBannerLoad)
 ZV_HOST_VOID(appLovinBannerUnLoad)
 ZV_HOST_BOOL(isConnected)
-ZV_HOST_BOOL(showStartAppFullAd)
-ZV_HOST_BOOL(showApplovinFullAd)
-ZV_HOST_BOOL(showStartAppRewardAd)
-ZV_HOST_BOOL(showApplovinRewardAd)
+ZV_HOST_AD_BOOL(showStartAppFullAd)
+ZV_HOST_AD_BOOL(showApplovinFullAd)
+ZV_HOST_AD_BOOL(showStartAppRewardAd)
+ZV_HOST_AD_BOOL(showApplovinRewardAd)
 
 #undef ZV_HOST_VOID
 #undef ZV_HOST_BOOL
+#undef ZV_HOST_AD_VOID
+#undef ZV_HOST_AD_BOOL
 
 namespace {
 
