@@ -34,6 +34,7 @@ inline std::unique_ptr<zv::Application> createGameApplication(const zv::LaunchOp
     zv::DumpSections::add("host", hostDumpSection);
     zv::DumpSections::add("hostRecords", hostRecordsDumpSection);
     zv::setScriptOpenHandler(&openSceneFromScript);
+    zv::setScriptOpenReady(&sceneOpenReady);
 
     SimulatedHostConfig config;
     config.admob = simulatedFillFor(options, "admob");
