@@ -16,6 +16,9 @@ public:
     // Decodes a file by full path. False (and an empty image) when it cannot.
     bool initWithImageFile(const std::string& fullPath);
     bool initWithImageData(const uint8_t* data, size_t size);
+    // The size a picture file says it has, read from its header without
+    // decoding it. False when the file cannot be read or is no picture.
+    static bool readSize(const std::string& fullPath, int& width, int& height);
     void initWithRawData(int w, int h, std::vector<uint8_t> rgba);
 
     int getWidth() const { return width_; }
@@ -33,6 +36,9 @@ public:
     std::vector<uint8_t> premultipliedData() const;
     // The inverse, for pixels read back from a premultiplied framebuffer.
     void unpremultiply();
+    // Takes GL read-back pixels (rows bottom first, premultiplied, `w` * 4 bytes
+    // a row) as this image (rows top first, straight alpha) in one pass.
+    void initWithReadBack(int w, int h, const uint8_t* bottomUpPremultiplied);
 
     // PNG bytes; withAlpha = false writes RGB only.
     std::vector<uint8_t> encodePng(bool withAlpha = true) const;
