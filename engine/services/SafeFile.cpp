@@ -38,6 +38,10 @@ long temporaryOwner(const std::string& name) {
 
 }  // namespace
 
+std::string temporaryName(const std::string& target, unsigned n) {
+    return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+}
+
 bool isGameTemporaryName(const std::string& name) {
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) return true;
     const size_t at = name.rfind(".tmp-");
@@ -57,7 +61,7 @@ bool writeFileSafely(const std::string& target, const void* data, size_t size, s
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(gCounter++);
+        temp = temporaryName(target, gCounter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) return failWith(std::strerror(errno));
     }

@@ -18,7 +18,10 @@ namespace zv {
 // set when it could not; the target is then as it was.
 bool writeFileSafely(const std::string& target, const void* data, size_t size, std::string* error = nullptr);
 
-// The temporary name writeFileSafely uses for `target` in this process.
+// The n-th temporary name this process gives `target` ("<target>.tmp-PID-n");
+// a write tries the next free one of a few.
+std::string temporaryName(const std::string& target, unsigned n);
+// True for a file name of the game's temporaries (".tmp-PID-N", or ".tmp").
 bool isGameTemporaryName(const std::string& fileName);
 
 // Removes the game's temporaries of runs that have ended from `folder` (not
