@@ -95,6 +95,7 @@ class Run:
         self.signature = None
         self.buffer = b""
         self.scenes = set()
+        self.samples = []       # (simulated hour, RSS in kB, dump bytes), with --measure
 
     def close(self):
         if self.proc.poll() is None:
@@ -142,6 +143,8 @@ class Run:
         state = json.loads(line)
         self.scenes.add(state.get("scene"))
         self.game_time = float(state.get("time", self.game_time))
+        if self.o.measure and self.game_time >= 3600.0 * len(self.samples):
+            self.samples.append((self.game_time / 3600.0, rss_kb(self.proc.pid), len(line)))
         self.nodes = []
         self.all_nodes = []
         self.next_box = None
@@ -294,6 +297,17 @@ class Run:
         return None
 
 
+def rss_kb(pid):
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for entry in f:
+                if entry.startswith("VmRSS:"):
+                    return int(entry.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
 def tail(text, at=None, lines=30):
     if at is not None:
         text = text[max(0, at - 2000):at + 6000]
@@ -355,6 +369,16 @@ def minimise(options, finding):
     return lines, True
 
 
+def play_one(options, setup, seed, seconds):
+    """One run in a process of its own (--jobs): (finding, events, game time, scenes)."""
+    run = Run(options, setup, random.Random(seed))
+    try:
+        finding = run.play(seconds)
+        return finding, run.events, run.game_time, run.scenes, run.samples
+    finally:
+        run.close()
+
+
 def choose_setup(rng, run):
     device = rng.choice(DEVICES) if rng.random() < 0.7 else "%dx%d" % (rng.randint(16, 8192), rng.randint(16, 8192))
     ads = ",".join("%s=%s" % (n, rng.choice(FILLS)) for n in NETWORKS)
@@ -376,6 +400,10 @@ def main():
     ap.add_argument("--fail-on", default="crash,exit,sanitizer,hang",
                     help="kinds that make the exit status 1 (stuck is reported either way)")
     ap.add_argument("--out", default="monkey-findings", help="folder for the findings and their scripts")
+    ap.add_argument("--measure", default="",
+                    help="CSV file: run, simulated hour, RSS (kB), dump size (bytes), once an hour")
+    ap.add_argument("--jobs", type=int, default=1,
+                    help="runs played at once, each a game process of its own (the same runs as with 1)")
     o = ap.parse_args()
     if not os.access(o.binary, os.X_OK):
         sys.exit("monkey: %s is not a program" % o.binary)
@@ -386,16 +414,28 @@ def main():
     rng = random.Random(o.seed)
     per_run = o.hours * 3600.0 / max(1, o.runs)
     findings, events, played, started, scenes = [], 0, 0.0, time.monotonic(), set()
+    # Every run's set-up and seed come from --seed in order, so --jobs changes
+    # only how many play at once.
+    plans = []
     for n in range(o.runs):
         setup = choose_setup(rng, n)
-        run = Run(o, setup, random.Random(rng.random()))
-        try:
-            finding = run.play(per_run)
-        finally:
-            events += run.events
-            played += run.game_time
-            scenes |= run.scenes
-            run.close()
+        plans.append((setup, rng.random()))
+    if o.jobs > 1:
+        from concurrent.futures import ProcessPoolExecutor
+        pool = ProcessPoolExecutor(max_workers=o.jobs)
+        results = pool.map(play_one, [o] * len(plans), [p[0] for p in plans], [p[1] for p in plans],
+                           [per_run] * len(plans))
+    else:
+        results = (play_one(o, setup, seed, per_run) for setup, seed in plans)
+    for n, (result, (setup, _)) in enumerate(zip(results, plans)):
+        finding, run_events, run_time, run_scenes, samples = result
+        if o.measure:
+            with open(o.measure, "a") as out:
+                for hour, rss, size in samples:
+                    out.write("%d,%.3f,%d,%d\n" % (n, hour, rss, size))
+        events += run_events
+        played += run_time
+        scenes |= run_scenes
         if finding:
             findings.append(finding)
             print("monkey: run %d (%s, ads %s%s): %s: %s" % (n, setup["device"], setup["ads"],
