@@ -78,7 +78,8 @@ bool setUpServices(const LaunchOptions& options, const std::string& defaultAsset
     if (!assets.empty()) {
         fs::path assetPath = fs::absolute(assets, ec);
         if (!ec) assets = assetPath.lexically_normal().string();
-        if (!fs::is_directory(assets)) ZV_LOG_WARN("the asset folder %s does not exist", assets.c_str());
+        if (!fs::is_directory(assets))
+            ZV_LOG_WARN("the asset folder %s does not exist", FileUtils::shownPath(assets).c_str());
     }
 
     FileUtils* files = FileUtils::getInstance();

@@ -37,6 +37,9 @@ public:
     bool showApplovinFullAd() override;
     bool showStartAppRewardAd() override;
     bool showApplovinRewardAd() override;
+    // setAdRequestFlags(ZLjava/lang/String;Z)V: child-directed, the highest
+    // content rating, no advertising id; called before every ad request.
+    void setAdRequestFlags(const AdRequestFlags& flags) override;
 
     // The generic forms the methods above use; public for tests of missing methods.
     static void callStaticVoid(const char* method);
