@@ -41,9 +41,9 @@ std::string defaultDataDirFor(const LaunchOptions& options) {
 namespace {
 // The folders of the data folder the game writes files in.
 constexpr const char* kWrittenFolders[] = {"", "shared", "demo"};
-// Files every asset folder of the game has: the level table, the first screen's pictures.
-constexpr const char* kGameAssetMarks[] = {"LevelInfo.plist", "mainscreen_Background.png", "mainscreen_Play.png",
-                                           "Play_Bg.png"};
+// Files every asset folder of the game has, the page's first package included
+// (platform/web/start-assets.txt): the level table and the main menu's pictures.
+constexpr const char* kGameAssetMarks[] = {"LevelInfo.plist", "mainscreen_Background.png", "mainscreen_Play.png"};
 }  // namespace
 
 bool checkAssetFolder(const std::string& folder, std::string& error) {
