@@ -13,6 +13,7 @@
 #include "game/app/GameApplication.h"
 #include "game/app/ScriptOpenScene.h"
 #include "game/core/GameDump.h"
+#include "game/gallery/GalleryDump.h"
 #include "game/host/HostActivity.h"
 #include "game/host/SimulatedHost.h"
 #include "platform/common/LaunchOptions.h"
@@ -33,6 +34,7 @@ inline std::unique_ptr<zv::Application> createGameApplication(const zv::LaunchOp
     zv::DumpSections::add("globals", globalsDumpSection);
     zv::DumpSections::add("host", hostDumpSection);
     zv::DumpSections::add("hostRecords", hostRecordsDumpSection);
+    zv::DumpSections::add("gallery", galleryDumpSection);
     zv::setScriptOpenHandler(&openSceneFromScript);
 
     SimulatedHostConfig config;
