@@ -1,5 +1,6 @@
 #include "engine/director/GLView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,6 +23,21 @@ void GLView::setFrameSize(float width, float height) {
         return;
     }
     frameSize_ = Size(width, height);
+    playArea_ = Rect(0.f, 0.f, width, height);
+    updateDesignResolution();
+}
+
+void GLView::setPlayArea(const Rect& pixels) {
+    const float x0 = std::max(0.f, pixels.getMinX()), y0 = std::max(0.f, pixels.getMinY());
+    const float x1 = std::min(frameSize_.width, pixels.getMaxX());
+    const float y1 = std::min(frameSize_.height, pixels.getMaxY());
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) || !(x1 - x0 > 0.f) ||
+        !(y1 - y0 > 0.f)) {
+        ZV_LOG_WARN("GLView: play area %g,%g %gx%g refused", double(pixels.origin.x), double(pixels.origin.y),
+                    double(pixels.size.width), double(pixels.size.height));
+        return;
+    }
+    playArea_ = Rect(x0, y0, x1 - x0, y1 - y0);
     updateDesignResolution();
 }
 
@@ -44,12 +60,12 @@ void GLView::updateDesignResolution() {
     }
     if (!hasDesign_) {
         // No design yet: one design unit per pixel.
-        designSize_ = frameSize_;
+        designSize_ = playArea_.size;
         scaleX_ = scaleY_ = 1.f;
-        viewport_ = Rect(0.f, 0.f, frameSize_.width, frameSize_.height);
+        viewport_ = playArea_;
         return;
     }
-    const float W = frameSize_.width, H = frameSize_.height;
+    const float W = playArea_.size.width, H = playArea_.size.height;
     Size design = requestedDesign_;
     float sx = W / design.width;
     float sy = H / design.height;
@@ -69,7 +85,7 @@ void GLView::updateDesignResolution() {
     scaleX_ = sx;
     scaleY_ = sy;
     const float vw = design.width * sx, vh = design.height * sy;
-    viewport_ = Rect((W - vw) / 2.f, (H - vh) / 2.f, vw, vh);
+    viewport_ = Rect(playArea_.origin.x + (W - vw) / 2.f, playArea_.origin.y + (H - vh) / 2.f, vw, vh);
 }
 
 Size GLView::getVisibleSize() const { return designSize_; }
@@ -105,10 +121,23 @@ void GLView::handleTouches(Phase phase, int count, const int ids[], const float 
     if (count > kMaxTouches) count = kMaxTouches;
     std::vector<RefPtr<Touch>> hold;  // ended touches stay alive through delivery
     std::vector<Touch*> touches;
+    // The play area in window pixels (y down), for the bar test and the clamp.
+    const float left = playArea_.getMinX(), right = playArea_.getMaxX();
+    const float top = frameSize_.height - playArea_.getMaxY(), bottom = frameSize_.height - playArea_.getMinY();
     for (int i = 0; i < count; ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) continue;
-        const Vec2 p = convertScreenToDesign(xs[i], ys[i]);
+        float x = xs[i], y = ys[i];
         auto it = touches_.find(ids[i]);
+        if (phase == Phase::Began) {
+            // A finger that lands on a bar touches nothing of the game.
+            if (x < left || x > right || y < top || y > bottom) continue;
+        } else {
+            // A finger that slides onto a bar stays at the game's edge, so
+            // what it drags never leaves the picture.
+            x = std::clamp(x, left, right);
+            y = std::clamp(y, top, bottom);
+        }
+        const Vec2 p = convertScreenToDesign(x, y);
         if (phase == Phase::Began) {
             if (it == touches_.end()) {
                 if (static_cast<int>(touches_.size()) >= kMaxTouches) continue;

@@ -9,12 +9,18 @@
 //   SHOW_ALL      one scale (the smaller), letterboxed; visible = design
 //   FIXED_WIDTH   scale = W / w; the design height becomes H / scale
 //   FIXED_HEIGHT  scale = H / h; the design width becomes W / scale
-// With FIXED_WIDTH and FIXED_HEIGHT the whole frame is visible and the visible
-// size equals the (adjusted) design size.
+// With FIXED_WIDTH and FIXED_HEIGHT the whole play area is visible and the
+// visible size equals the (adjusted) design size.
+//
+// Play area: the part of the frame the game is shown in (the whole frame
+// unless the host or the game narrows it). The policy fits the design to it,
+// the renderer draws only inside it and fills the rest of the frame with the
+// bar colour, and a touch that begins outside it reaches nobody.
 
 #include <map>
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/KeyCode.h"
@@ -39,9 +45,20 @@ public:
     const std::string& getViewName() const { return viewName_; }
     void setViewName(const std::string& name) { viewName_ = name; }
 
-    // The surface in pixels; re-applies the design policy.
+    // The surface in pixels; re-applies the design policy. The play area
+    // becomes the whole frame again.
     virtual void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
+
+    // The play area in frame pixels (origin at the frame's bottom-left corner).
+    // Clipped to the frame; an empty or unusable rectangle is refused.
+    void setPlayArea(const Rect& pixels);
+    // The one place the renderer, the hosts and the dump read the play area
+    // from. In design units it is Rect(getVisibleOrigin(), getVisibleSize()).
+    Rect getPlayArea() const { return playArea_; }
+    // What fills the frame outside the play area (straight RGBA, 0..1).
+    void setBarColor(const Color4F& color) { barColor_ = color; }
+    const Color4F& getBarColor() const { return barColor_; }
 
     // Degenerate sizes (zero, negative, non-finite) are refused with a warning.
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -53,7 +70,8 @@ public:
     Vec2 getVisibleOrigin() const;
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    // Where the design space lands in the frame, in pixels (y up from the bottom).
+    // Where the design space lands in the frame, in pixels (y up from the
+    // bottom): inside the play area.
     Rect getViewPortRect() const { return viewport_; }
 
     void setContentScaleFactor(float f) { contentScale_ = f > 0.f ? f : 1.f; }
@@ -90,6 +108,8 @@ protected:
     float scaleY_ = 1.f;
     float contentScale_ = 1.f;
     Rect viewport_;
+    Rect playArea_;
+    Color4F barColor_{0.f, 0.f, 0.f, 1.f};
 
 private:
     enum class Phase { Began, Moved, Ended, Cancelled };

@@ -527,7 +527,8 @@ struct GLRenderer::Impl {
         applyStencilTest();
     }
 
-    void prepareState() {
+    // `frameClip`: pixels nothing may be drawn outside of (the play area), or null.
+    void prepareState(const Rect* frameClip) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DITHER);
@@ -539,14 +540,15 @@ struct GLRenderer::Impl {
         stencilLevel = 0;
         inStencil = false;
         scissors.clear();
-        glDisable(GL_SCISSOR_TEST);
+        if (frameClip) scissors.push_back(*frameClip);
+        applyScissor();
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilMask(0xFF);
     }
 
-    void playRoot(int root) {
-        prepareState();
+    void playRoot(int root, const Rect* frameClip = nullptr) {
+        prepareState(frameClip);
         play(root);
         flush();
         glDisable(GL_STENCIL_TEST);
@@ -627,6 +629,10 @@ void GLRenderer::drawFrame(Node& root) {
     Impl::Projection p;
     p.pixels = Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
     p.world = p.pixels;
+    // The game draws only inside the view's play area; the rest is bars.
+    bool barred = false;
+    Rect playArea = p.pixels;
+    Color4F barColor = clearColor_;
     if (projectionSet_) {
         p.world = worldVisible_;
         p.pixels = pixelViewport_;
@@ -636,6 +642,9 @@ void GLRenderer::drawFrame(Node& root) {
         if (design.width > 0.f && design.height > 0.f && vp.size.width > 0.f && vp.size.height > 0.f) {
             p.world = Rect(view->getVisibleOrigin(), design);
             p.pixels = vp;
+            playArea = view->getPlayArea();
+            barColor = view->getBarColor();
+            barred = playArea != Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -643,13 +652,21 @@ void GLRenderer::drawFrame(Node& root) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
-    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClearStencil(0);
+    if (barred) {
+        glClearColor(barColor.r, barColor.g, barColor.b, barColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(std::lround(playArea.origin.x)), GLint(std::lround(playArea.origin.y)),
+                  GLsizei(std::lround(playArea.size.width)), GLsizei(std::lround(playArea.size.height)));
+    }
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     d.drawCalls = 0;
     d.commands = 0;
     d.setProjection(p);
-    d.playRoot(0);
+    d.playRoot(0, barred ? &playArea : nullptr);
     drawCallsLastFrame_ = d.drawCalls;
     commandsLastFrame_ = d.commands;
 

@@ -96,7 +96,8 @@ void GameApplication::fitScreen() {
     }
     ScreenFit fit = computeScreenFit(frame.width, frame.height);
 
-    // Measure.
+    // Measure. The formulas see the play area as the device; the rest of
+    // the screen is bars.
     CurscreenSize = fit.device;
     deviceResolutionSize = fit.device;
     deviceResolutionScale = fit.deviceResolutionScale;
@@ -108,11 +109,13 @@ void GameApplication::fitScreen() {
         ViewResolutionSize.width = fit.view.width;
 
     if (!view) {
-        view = DetachedView::create(fit.device);
+        view = DetachedView::create(fit.screen);
         director->setOpenGLView(view);
     } else if (!isUsableScreenSize(frame.width, frame.height)) {
-        view->setFrameSize(fit.device.width, fit.device.height);
+        view->setFrameSize(fit.screen.width, fit.screen.height);
     }
+    view->setPlayArea(fit.playArea);
+    view->setBarColor(kBarColour);
     director->setAnimationInterval(1.0f / 60.0f);
     screenSize = zv::Size(640.f, 1136.f);
 

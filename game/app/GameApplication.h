@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Color.h"
 #include "engine/director/Application.h"
 #include "game/core/SoundSwitches.h"
 
@@ -50,6 +51,10 @@ public:
         int red, green, blue, alpha, depth, stencil;
     };
     static constexpr SurfaceRequest kSurface{8, 8, 8, 8, 24, 8};
+
+    // The bars beside (or above and below) the play area: the soft cream of
+    // the scenes' backgrounds, quiet enough not to draw the eye.
+    static constexpr zv::Color4F kBarColour{0.98f, 0.93f, 0.86f, 1.f};
 
     static constexpr const char* kLevelTable = "LevelInfo.plist";
     static constexpr float kMusicOnVolume = sound_switches::kMusicOnVolume;

@@ -1,5 +1,6 @@
 #include "game/app/ScreenFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -9,10 +10,31 @@ constexpr float kDesignH = 1136.f;
 constexpr float kLongDeviceMargin = 45.f;
 // Above this pixel width the wide-screen x offset halves the device width.
 constexpr float kWideDeviceWidth = 768.f;
+// A play area cut out of a wider screen is 3:4 at whatever pixel size the
+// screen has; its x offset is the one of the 3:4 tablet the wide layouts were
+// tuned on (1536 pixels wide), as the pixel term would otherwise throw the
+// fruit and the chocolate pieces about (223 units on a 1080p monitor, -1110
+// on an 8K one).
+constexpr float kBarredAreaPixelWidth = 1536.f;
 }  // namespace
 
 bool isUsableScreenSize(float width, float height) {
     return std::isfinite(width) && std::isfinite(height) && width >= 1.f && height >= 1.f;
+}
+
+zv::Rect computePlayArea(float width, float height) {
+    float w = width, h = height;
+    // Rounded down, so the area is never a hair wider (or taller) than the
+    // bound and the figures stay inside the range.
+    // Products, not quotients: exactly 3:4 or 9:21 keeps the whole screen.
+    const PlayShape wide = kWidestPlayShape, tall = kTallestPlayShape;
+    // A screen too small for a whole pixel keeps the exact shape.
+    auto whole = [](float v) { return v >= 1.f ? std::floor(v) : v; };
+    if (width * wide.height > height * wide.width)
+        w = whole(height * wide.width / wide.height);
+    else if (width * tall.height < height * tall.width)
+        h = whole(width * tall.height / tall.width);
+    return zv::Rect(std::floor((width - w) * 0.5f), std::floor((height - h) * 0.5f), w, h);
 }
 
 ScreenFit computeScreenFit(float width, float height) {
@@ -21,6 +43,11 @@ ScreenFit computeScreenFit(float width, float height) {
         height = kDesignH;
     }
     ScreenFit fit;
+    fit.screen = zv::Size(width, height);
+    fit.playArea = computePlayArea(width, height);
+    const bool barred = fit.playArea.size != fit.screen;
+    width = fit.playArea.size.width;
+    height = fit.playArea.size.height;
     fit.device = zv::Size(width, height);
     fit.deviceResolutionScale = width / height;
     fit.designResolutionScale = kDesignW / kDesignH;
@@ -39,10 +66,11 @@ ScreenFit computeScreenFit(float width, float height) {
         fit.gameLayerX = (fit.view.width - kDesignW) * 0.5f;
         fit.backgroundScale = fit.view.width / kDesignW;
         // Mixes design units and pixels; the scenes' wide layouts are tuned to it.
-        if (width > kWideDeviceWidth)
-            fit.longXDiff = (fit.view.width - width * 0.5f) * 0.5f;
+        const float pixelWidth = barred ? kBarredAreaPixelWidth : width;
+        if (pixelWidth > kWideDeviceWidth)
+            fit.longXDiff = (fit.view.width - pixelWidth * 0.5f) * 0.5f;
         else
-            fit.longXDiff = (fit.view.width - width) * 0.5f;
+            fit.longXDiff = (fit.view.width - pixelWidth) * 0.5f;
     }
     return fit;
 }

@@ -21,6 +21,7 @@
 #include "platform/common/ScriptRunner.h"
 #include "platform/common/Showcase.h"
 #include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/InstallLayout.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace {
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
 
     zv::LaunchOptions::setCurrent(options);
     std::string error;
-    if (!zv::setUpServices(options, ZV_DEFAULT_ASSET_DIR, error)) return fail(1, error);
+    if (!zv::setUpServices(options, zv::assetDirBesideExecutable(), error)) return fail(1, error);
 
     std::string demoDir;
     if (options.demo) {

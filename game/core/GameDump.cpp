@@ -1,5 +1,7 @@
 #include "game/core/GameDump.h"
 
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
 #include "game/core/Globals.h"
 #include "game/host/HostActivity.h"
 
@@ -40,6 +42,15 @@ zv::Value metricsDumpSection() {
     ZV_ENTRY(BackgroundScale);
     ZV_ENTRY(LongdeviceScaleXDiff);
     ZV_ENTRY(LongdeviceScaleYDiff);
+    // Where the game shows on the screen, in pixels from the top-left corner
+    // (as in a shot): [x, y, w, h]; the rest of the screen is bars.
+    if (zv::GLView* view = zv::Director::getInstance()->getOpenGLView()) {
+        const zv::Rect a = view->getPlayArea();
+        const float top = view->getFrameSize().height - a.getMaxY();
+        m["playArea"] = zv::ValueVector{zv::Value(a.origin.x), zv::Value(top), zv::Value(a.size.width),
+                                        zv::Value(a.size.height)};
+        m["screen"] = size(view->getFrameSize());
+    }
     return m;
 }
 

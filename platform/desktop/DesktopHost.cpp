@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/GLView.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/System.h"
@@ -48,7 +49,9 @@ void DesktopHost::installSystemHandlers() {
 }
 
 void DesktopHost::presentFrame() {
-    presenter_.present(window_.drawableWidth(), window_.drawableHeight());
+    const SdlWindow::Box box = window_.drawableDeviceRect();
+    const Color4F bars = view_ ? view_->getBarColor() : Color4F{0.f, 0.f, 0.f, 1.f};
+    presenter_.present(window_.drawableWidth(), window_.drawableHeight(), box.x, box.y, box.w, box.h, bars);
     window_.swapBuffers();
 }
 

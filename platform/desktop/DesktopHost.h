@@ -1,6 +1,8 @@
 #pragma once
 // The desktop host: a window titled "zuvirazov" of the device's aspect, the
-// game drawn at the device's size and scaled into it, real-time frames of
+// game drawn at the device's size and scaled into it with its shape kept
+// (bars of the game's bar colour fill a window of another shape), F11 for
+// full screen, real-time frames of
 // 1/60 s, mouse and touch input, Esc/Backspace as the back key, focus changes
 // as background/foreground, sound through SDL2_mixer (silent with one warning
 // when there is no audio device), real message boxes and the system's URL opener.

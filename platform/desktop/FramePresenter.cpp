@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <cmath>
+
 
 namespace zv {
 
@@ -58,15 +60,20 @@ void FramePresenter::bindFrame() {
     glViewport(0, 0, width_, height_);
 }
 
-void FramePresenter::present(int windowWidth, int windowHeight) {
+void FramePresenter::present(int windowWidth, int windowHeight, double x, double y, double w, double h,
+                             const Color4F& bars) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(bars.r, bars.g, bars.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    // GL counts rows from the bottom.
+    const GLint left = static_cast<GLint>(std::lround(x));
+    const GLint bottom = static_cast<GLint>(std::lround(windowHeight - y - h));
+    glViewport(left, bottom, static_cast<GLsizei>(std::lround(w)), static_cast<GLsizei>(std::lround(h)));
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frame_.colourTexture());

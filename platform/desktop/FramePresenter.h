@@ -1,11 +1,13 @@
 #pragma once
 // The desktop host draws each frame at the device's size into an offscreen
 // framebuffer (so the game, its captures and its stencil masks see exactly
-// what the headless host gives them) and then presents it scaled into the
-// window with one textured quad.
+// what the headless host gives them) and then presents it into the window
+// with one textured quad, its shape kept: what the window has beyond that
+// shape is filled with the game's bar colour, never stretched over.
 
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/render/GLOffscreen.h"
 
 namespace zv {
@@ -21,8 +23,10 @@ public:
     bool init(int deviceWidth, int deviceHeight, std::string& error);
     // Makes the device-sized framebuffer the target of the next frame.
     void bindFrame();
-    // Draws the frame into the window's default framebuffer of the given size.
-    void present(int windowWidth, int windowHeight);
+    // Draws the frame into the window's default framebuffer of the given size,
+    // at `x, y, w, h` (drawable pixels from the top-left corner), the rest in `bars`.
+    void present(int windowWidth, int windowHeight, double x, double y, double w, double h,
+                 const Color4F& bars);
     unsigned framebuffer() const { return frame_.framebuffer(); }
     // Frees the GL objects (the context must still be current).
     void release();

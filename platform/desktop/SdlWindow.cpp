@@ -18,6 +18,27 @@ double SdlWindow::fitScale(int deviceWidth, int deviceHeight, int areaWidth, int
     return std::min(1.0, scale);
 }
 
+SdlWindow::Box SdlWindow::deviceRect(int deviceWidth, int deviceHeight, int areaWidth, int areaHeight) {
+    if (deviceWidth <= 0 || deviceHeight <= 0 || areaWidth <= 0 || areaHeight <= 0)
+        return {0, 0, double(std::max(0, areaWidth)), double(std::max(0, areaHeight))};
+    const double scale = std::min(double(areaWidth) / deviceWidth, double(areaHeight) / deviceHeight);
+    const double w = deviceWidth * scale, h = deviceHeight * scale;
+    return {std::floor((areaWidth - w) * 0.5), std::floor((areaHeight - h) * 0.5), w, h};
+}
+
+SdlWindow::Box SdlWindow::drawableDeviceRect() const {
+    return deviceRect(deviceWidth_, deviceHeight_, drawableWidth(), drawableHeight());
+}
+
+void SdlWindow::toggleFullScreen() {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlWindow::isFullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 bool SdlWindow::open(int deviceWidth, int deviceHeight, std::string& error) {
     deviceWidth_ = deviceWidth;
     deviceHeight_ = deviceHeight;
@@ -58,7 +79,8 @@ bool SdlWindow::open(int deviceWidth, int deviceHeight, std::string& error) {
     int h = std::max(1, static_cast<int>(std::lround(deviceHeight * scale)));
 
     window_ = SDL_CreateWindow("zuvirazov", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                                   SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         close();
@@ -106,13 +128,15 @@ int SdlWindow::drawableHeight() const {
 float SdlWindow::toDeviceX(float windowX) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    return w > 0 ? windowX * static_cast<float>(deviceWidth_) / static_cast<float>(w) : windowX;
+    const Box box = deviceRect(deviceWidth_, deviceHeight_, w, h);
+    return box.w > 0 ? static_cast<float>((windowX - box.x) * deviceWidth_ / box.w) : windowX;
 }
 
 float SdlWindow::toDeviceY(float windowY) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    return h > 0 ? windowY * static_cast<float>(deviceHeight_) / static_cast<float>(h) : windowY;
+    const Box box = deviceRect(deviceWidth_, deviceHeight_, w, h);
+    return box.h > 0 ? static_cast<float>((windowY - box.y) * deviceHeight_ / box.h) : windowY;
 }
 
 void SdlWindow::swapBuffers() {
@@ -185,10 +209,12 @@ void SdlWindow::handle(const SDL_Event& event, const Handlers& h) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            // Finger positions are normalised to the window: scale straight to the device.
+            // Finger positions are normalised to the window.
             long long finger = static_cast<long long>(event.tfinger.fingerId);
-            float x = event.tfinger.x * static_cast<float>(deviceWidth_);
-            float y = event.tfinger.y * static_cast<float>(deviceHeight_);
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            float x = toDeviceX(event.tfinger.x * static_cast<float>(ww));
+            float y = toDeviceY(event.tfinger.y * static_cast<float>(wh));
             if (event.type == SDL_FINGERDOWN) {
                 int id = nextFingerId_++;
                 if (nextFingerId_ > 1000000) nextFingerId_ = 1;
@@ -207,6 +233,9 @@ void SdlWindow::handle(const SDL_Event& event, const Handlers& h) {
             }
             break;
         }
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) toggleFullScreen();
+            break;
         case SDL_KEYUP:
             // The phone's back key acts on release; Esc and Backspace stand in for it.
             if (event.key.repeat == 0 &&

@@ -1,9 +1,12 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL ES 2.0 context (RGBA8, depth 24,
-// stencil 8), sized to the device's aspect and scaled to fit the monitor. It
-// turns SDL's events into the game's: the left mouse button and touch fingers
-// become touches in DEVICE pixels (top-left origin), Esc and Backspace the back
-// key, focus loss and minimising the background.
+// stencil 8), opened at the device's aspect scaled to fit the monitor's work
+// area. It may be resized or maximised, and F11 toggles full screen: the
+// device's picture then keeps its shape in the middle with bars around it
+// (deviceRect). It turns SDL's events into the game's: the left mouse button
+// and touch fingers become touches in DEVICE pixels (top-left origin; a point
+// on a bar lies outside the device), Esc and Backspace the back key, focus
+// loss and minimising the background.
 
 #include <functional>
 #include <map>
@@ -46,8 +49,18 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
 
-    // The scale the window applies to the device: window size / device size.
+    // The scale the window opens at: window size / device size.
     static double fitScale(int deviceWidth, int deviceHeight, int areaWidth, int areaHeight);
+    // Where the device's picture goes in an area of the given size: as large
+    // as fits, its shape kept, centred (x, y from the area's top-left corner).
+    struct Box {
+        double x, y, w, h;
+    };
+    static Box deviceRect(int deviceWidth, int deviceHeight, int areaWidth, int areaHeight);
+    // The device's place in the drawable, in drawable pixels.
+    Box drawableDeviceRect() const;
+    void toggleFullScreen();
+    bool isFullScreen() const;
 
 private:
     void handle(const SDL_Event& event, const Handlers& handlers);

@@ -11,9 +11,8 @@ function zvDeviceSize() {
   var ratio = window.devicePixelRatio || 1;
   var w = Math.max(1, Math.round(window.innerWidth * ratio));
   var h = Math.max(1, Math.round(window.innerHeight * ratio));
-  // The game stands upright: a wide window (a laptop, a tablet lying down) gets a
-  // tablet's upright shape, letterboxed.
-  if (w > h * 0.75) w = Math.round(h * 0.75);
+  // The window's own shape: the game shows itself upright in a play area of
+  // it with calm bars beside or above it, as on every other host.
   var scale = Math.min(1, 2048 / Math.max(w, h));
   return Math.round(w * scale) + 'x' + Math.round(h * scale);
 }

@@ -298,3 +298,48 @@ TEST_F(Input, DirectorSizesComeFromTheView) {
     EXPECT_NEAR(director()->getVisibleSize().height, 1386.667f, 0.01);
     EXPECT_EQ(director()->getVisibleOrigin(), Vec2::ZERO);
 }
+
+// A play area narrower than the frame: the design fits the area, a finger on a
+// bar reaches nobody, and one that slides onto a bar stays at the area's edge.
+TEST_F(Input, PlayAreaKeepsTouchesOffTheBars) {
+    view->setFrameSize(2340, 1080);
+    view->setPlayArea(Rect(765, 0, 810, 1080));
+    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_HEIGHT);
+    EXPECT_NEAR(view->getVisibleSize().width, 852.f, 0.01);
+    EXPECT_EQ(view->getViewPortRect(), Rect(765, 0, 810, 1080));
+    const Vec2 corner = view->convertDesignToScreen(Vec2(0, 0));
+    EXPECT_NEAR(corner.x, 765.f, 0.01);
+    EXPECT_NEAR(corner.y, 1080.f, 0.01);
+
+    Scene* s = runScene();
+    Layer* l = Layer::create();
+    s->addChild(l);
+    std::vector<Vec2> began, moved;
+    auto* listener = EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [&](const std::vector<Touch*>& t, Event*) { began.push_back(t[0]->getLocation()); };
+    listener->onTouchesMoved = [&](const std::vector<Touch*>& t, Event*) { moved.push_back(t[0]->getLocation()); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, l);
+
+    view->down(0, 100, 500);   // left bar
+    view->down(1, 2000, 500);  // right bar
+    view->move(0, 900, 500);
+    view->up(1, 2000, 500);
+    EXPECT_TRUE(began.empty());
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(view->getActiveTouchCount(), 0u);
+
+    view->down(2, 1170, 540);  // the area's centre
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_NEAR(began[0].x, 426.f, 0.01);
+    EXPECT_NEAR(began[0].y, 568.f, 0.01);
+    view->move(2, 2300, 540);  // onto the right bar
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_NEAR(moved[0].x, 852.f, 0.01);
+    view->up(2, 2300, 540);
+
+    // A new frame size shows the game on the whole frame again; nonsense is refused.
+    view->setPlayArea(Rect(0, 0, 0, 10));
+    EXPECT_EQ(view->getPlayArea(), Rect(765, 0, 810, 1080));
+    view->setFrameSize(640, 1136);
+    EXPECT_EQ(view->getPlayArea(), Rect(0, 0, 640, 1136));
+}

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BinaryFixture.h"
+#include "engine/services/Image.h"
 
 using nlohmann::json;
 using namespace zvtest;
@@ -264,4 +265,44 @@ TEST(BinaryScript, SharingFromTheSettingsPanelWorksAndTheGamePlaysOn) {
     ASSERT_TRUE(game.write("wait 2\nquit\n"));
     RunResult end = game.finish(30000);
     EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+// A screen wider than 3:4 shows the game in a centred 3:4 play area: the dump
+// says where, a shot shows calm bars there, and a tap on a bar does nothing.
+TEST(BinaryScript, AWideScreenShowsTheGameBetweenBarsThatTakeNoTaps) {
+    TempDir dir("bars");
+    const std::string shot = dir / "wide.png";
+    // The main menu after the splash; a tap on each bar.
+    writeFile(dir / "s.txt", "wait 4\nshot " + shot + "\ndump " + (dir / "a.json") +
+                                 "\ntap -200 568\ntap 1050 568\nwait 1\ndump " + (dir / "b.json") + "\n");
+    RunResult r = run(gameArgs(dir / "data", {"--device", "2340x1080", "--script", dir / "s.txt"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json a = readJson(dir / "a.json"), b = readJson(dir / "b.json");
+    EXPECT_EQ(a["metrics"]["playArea"], json::parse("[765, 0, 810, 1080]"));
+    EXPECT_EQ(a["metrics"]["screen"], json::parse("[2340, 1080]"));
+    EXPECT_NEAR(a["metrics"]["ViewResolutionSize"][0].get<double>(), 852.0, 0.01);
+    EXPECT_EQ(a["scene"], b["scene"]);
+
+    zv::Image image;
+    ASSERT_TRUE(image.initWithImageFile(shot));
+    ASSERT_EQ(image.getWidth(), 2340);
+    ASSERT_EQ(image.getHeight(), 1080);
+    // Both bars are one calm colour; the play area is not.
+    const uint8_t* left = image.pixel(10, 540);
+    const uint8_t* right = image.pixel(2330, 20);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(left[c], right[c]);
+    EXPECT_GT(left[0] + left[1] + left[2], 600) << "the bars are dark";
+    int different = 0;
+    for (int y = 0; y < 1080; y += 40) {
+        const uint8_t* p = image.pixel(1170, y);
+        different += std::abs(p[0] - left[0]) + std::abs(p[1] - left[1]) + std::abs(p[2] - left[2]) > 30;
+    }
+    EXPECT_GT(different, 5) << "the play area looks like a bar";
+    // Nothing of the game is drawn on the bars.
+    for (int y = 0; y < 1080; y += 7) {
+        for (int x : {0, 300, 764, 1575, 2000, 2339}) {
+            const uint8_t* p = image.pixel(x, y);
+            ASSERT_TRUE(p[0] == left[0] && p[1] == left[1] && p[2] == left[2]) << "game pixels at " << x << "," << y;
+        }
+    }
 }

@@ -31,6 +31,10 @@ protected:
         LS* level = open(device);
         until(4.3);
         level->street()->setPosition(cart <= 2 ? GameLayerPositionX : -1920.f, GameLayerPositionY);
+        // A finger can only land on what the screen shows: a cart beyond the
+        // edge is brought on screen as a drag would.
+        const float x = worldCentre(level->cart(cart)).x, width = zv::Director::getInstance()->getVisibleSize().width;
+        if (x < 0.f || x > width) level->street()->setPositionX(level->street()->getPositionX() + width * 0.5f - x);
         clearEffects();
         return level;
     }

@@ -254,9 +254,11 @@ TEST_F(CandyView3Test, FruitIsCutTwiceAndItsBowlPoursIntoTheFirstLayer) {
     EXPECT_EQ(Candy_1_selected_Frute[2], 8);  // the rest is recipe 1's
     EXPECT_EQ(scene->bowlSlot()->getPictureName(), "Dummy_Bowl_2.png");
     int swipes = 0;
-    for (; swipes < 10 && tag() != 20; ++swipes) {
+    for (int tries = 0; tries < 20 && swipes < 10 && tag() != 20; ++tries) {
         h.wait(1.5);
         const zv::Vec2 k = centreOf(scene->knife());
+        if (k.x > 2000.f) continue;  // still parked: a finger cannot reach it
+        ++swipes;
         drag(k, k - zv::Vec2(0, 30), 0.1);
         h.wait(3.5);
     }

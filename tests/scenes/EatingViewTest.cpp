@@ -130,12 +130,15 @@ TEST_F(EatingViewTest, ABiteCutsAHoleAndCrumbsWhereTheFingerIs) {
 TEST_F(EatingViewTest, ATapOutsideThePictureSoundsButMakesNoBite) {
     launch();
     landed();
-    // The picture is screen-sized; below its bottom edge is outside it.
-    harness.tap(zv::Vec2(320, -5));
+    // The picture is screen-sized: lifted a little, the strip below its
+    // bottom edge is on the screen and outside it.
+    zv::Node* picture = scene->biteMask().outer();
+    picture->setPositionY(picture->getPositionY() + 60.f);
+    harness.tap(zv::Vec2(320, 20));
     EXPECT_EQ(SceneHarness::plays("eat.mp3"), 1);
     EXPECT_EQ(scene->Bite_Count, 0);
     // On the picture's transparent part a bite still counts.
-    harness.tap(zv::Vec2(40, 40));
+    harness.tap(zv::Vec2(40, 100));
     EXPECT_EQ(scene->Bite_Count, 1);
 }
 

@@ -22,6 +22,10 @@ const game = path.resolve(args.game || path.join(root, 'build/game/zuvirazov'));
 const chromiumPath = process.env.ZV_CHROMIUM || '/usr/bin/chromium';
 const driver = path.join(root, 'tools/web/node_modules/playwright-core/index.mjs');
 
+if (process.env.ZV_WEB_SKIPPED) {
+  console.log(`SKIPPED: ${process.env.ZV_WEB_SKIPPED}`);
+  process.exit(77);
+}
 function skip(why) {
   console.log(`SKIPPED: the browser test needs ${why}`);
   process.exit(77);

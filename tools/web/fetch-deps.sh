@@ -12,8 +12,10 @@ fi
 if [[ -f node_modules/.package-lock.json && node_modules/.package-lock.json -nt package-lock.json ]]; then
   exit 0
 fi
+# An unreachable registry fails within about a minute instead of retrying for long.
+opts=(--ignore-scripts --no-audit --no-fund --loglevel=error --fetch-retries=1 --fetch-timeout=30000)
 if [[ -f package-lock.json ]]; then
-  npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+  npm ci "${opts[@]}"
 else
-  npm install --ignore-scripts --no-audit --no-fund --loglevel=error
+  npm install "${opts[@]}"
 fi
