@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/InstallLayout.h"
 #include "platform/headless/HeadlessHost.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -66,6 +69,8 @@ int runHeadless(zv::Application& app, const zv::LaunchOptions& options, const st
     int status = 0;
     if (!demoDir.empty()) {
         std::string script = demoFor(options, demoDir, zv::Director::getInstance()->getVisibleSize());
+        // Beside its pictures, so the same walk can be played elsewhere (the browser test).
+        std::ofstream(fs::path(demoDir) / "script.txt") << script;
         status = host.runScript(script, &error);
         if (status == 0) std::printf("The demo's pictures are in %s\n", demoDir.c_str());
     } else if (auto runner = makeRunner(options, scriptText, false)) {
@@ -137,7 +142,6 @@ int main(int argc, char** argv) {
 
     std::string demoDir;
     if (options.demo) {
-        namespace fs = std::filesystem;
         std::error_code ec;
         fs::path dir = fs::path(zv::defaultDataDirFor(options)) / "demo";
         fs::create_directories(dir, ec);

@@ -180,7 +180,7 @@ void Gallery::showPage(int page) {
         dot->setPosition(left + K::kDotPitch * float(p), K::kDotsY);
         if (p == page_) {
             dot->setScale(K::kDotShown);
-            dot->setColor(zv::Color3B(255, 111, 168));
+            dot->setColor(zv::Color3B{255, 111, 168});
         }
         pageNode_->addChild(dot, 2);
     }

@@ -39,7 +39,7 @@ public:
         static constexpr float kCardSide = 264, kCardRoom = 290;  // the card, and the room it needs
         static constexpr float kThumbnailFit = 212;    // the thumbnail's box on a card of full size
         static constexpr float kShelfBelowCard = 136;
-        static constexpr float kDotsY = 70, kDotPitch = 40, kDotShown = 1.4f;
+        static constexpr float kDotsY = 70, kDotPitch = 48, kDotShown = 1.4f;
         static constexpr float kLargeMargin = 60, kLargeTop = 170, kLargeBottom = 170;
         static constexpr float kLargeMaxScale = 1.6f;
         static constexpr float kSwipe = 60;             // a longer sideways move turns the page

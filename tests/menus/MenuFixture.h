@@ -62,6 +62,7 @@ protected:
     void tap(double x, double y) { game_.tap(x, y); }
     void tap(const zv::Vec2& p) { game_.tap(p); }
     void back() { game_.back(); }
+    void drag(const zv::Vec2& from, const zv::Vec2& to, double seconds) { game_.drag(from, to, seconds); }
     double now() const { return game_.now(); }
 
     std::vector<std::string> effects() const { return game_.effects(); }
