@@ -36,8 +36,9 @@ std::string name(int64_t id, int recipe, const std::string& date, bool thumbnail
     std::string digits;
     for (char c : date)
         if (c >= '0' && c <= '9') digits += c;
+    // Written by the game, never an asset: the suffix is put together here.
     return "gallery/treat-" + std::to_string(id) + "-" + std::to_string(recipe) + "-" + digits +
-           (thumbnail ? "-thumb.png" : ".png");
+           (thumbnail ? "-thumb" : "") + ".png";
 }
 
 bool isOurName(const std::string& relative) {

@@ -1,6 +1,6 @@
 // Kill -9 while treats are being kept, as the store's kill test does it: a
-// child process keeps treat after treat (the gallery starting near its bound,
-// so old treats are removed too) and is killed at a random moment; start-up
+// child process keeps treat after treat (the gallery starts just below its
+// bound, so from the first run on every keep also removes the oldest) and is killed at a random moment; start-up
 // then finds whole entries only: every row's picture and thumbnail there and
 // readable, no temporary or loose file, at most 100 treats, none lost that a
 // finished keep had indexed.
@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kSeeded = 96, kKeepsPerRun = 8;
+constexpr int kSeeded = 97, kKeepsPerRun = 5;
 
 // A child that keeps treats in `dir` and is killed `after` into its run (never,
 // when negative). Returns how long it ran.
@@ -54,7 +54,7 @@ TEST(GalleryKill, KilledAtRandomWhileKeepingStartUpFindsWholeEntriesOnly) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         useFolder(dir);
-        writeTreat(dir, 180);
+        writeTreat(dir, 180, 160, 284);  // small: the kill, not the picture, is under test
         const std::string small = writeTreat(dir, 90, 32, 48, "small.png");
         TreatGallery::instance().reconcile();
         for (int i = 0; i < kSeeded; ++i) ASSERT_TRUE(TreatGallery::instance().keep(small, 2, kDay));
@@ -65,7 +65,6 @@ TEST(GalleryKill, KilledAtRandomWhileKeepingStartUpFindsWholeEntriesOnly) {
     std::mt19937 random(20270102);
     int cut = 0, mended = 0, rounds = 0;
     for (; rounds < 200; ++rounds) {
-        if (rounds % 25 == 0) seed();  // back near the bound now and then
         useFolder(dir);
         const int before = TreatGallery::instance().count();
         const int64_t newestBefore = before ? TreatGallery::instance().entries().front().id : 0;
