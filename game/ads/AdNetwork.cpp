@@ -209,13 +209,11 @@ void AdNetwork::walkRewardAd() {
                 return;
             }
         } else {
-            // A damaged order (an unknown or empty name) ends the walk as an
-            // empty one does: the child who tapped Watch gets the same answer,
-            // and the waiting scene's poll ends with the item still locked.
-            zv::logAt(zv::LogLevel::Warn, "ads: unknown network \"%s\" ends the rewarded order",
+            // A damaged entry (an unknown or empty name) is skipped: a video
+            // of a later network is still shown. Past the end the walk
+            // answers as an empty order does.
+            zv::logAt(zv::LogLevel::Warn, "ads: unknown network \"%s\" in the rewarded order is skipped",
                       name.c_str());
-            noRewardToShow();
-            return;
         }
     }
 }

@@ -1,7 +1,9 @@
 #include "game/app/GameWiring.h"
 
 #include "game/core/RecipeFrame.h"
+#include "game/core/gate/ParentalGate.h"
 #include "game/host/CommanBridge.h"
+#include "game/host/HostSettings.h"
 #include "game/menus/RatePopup.h"
 #include "game/menus/SettingPanel.h"
 #include "game/scenes/SceneTable.h"
@@ -31,5 +33,7 @@ bool wireGame(std::string& error) {
     wiring.openSettingPanel = &openSettingPanel;
     setRecipeFrameWiring(wiring);
     CommanBridge::getInstance()->setReviewPopupMaker(&makeRatePopup);
+    ParentalGate::reset();
+    ParentalGate::setEnabled(host_settings::kParentalGate);
     return checkRecipeSceneTable(error);
 }

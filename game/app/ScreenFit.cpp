@@ -8,14 +8,9 @@ constexpr float kDesignW = 640.f;
 constexpr float kDesignH = 1136.f;
 // Screens more than this many design units taller than 1136 move their top buttons down.
 constexpr float kLongDeviceMargin = 45.f;
-// Above this pixel width the wide-screen x offset halves the device width.
-constexpr float kWideDeviceWidth = 768.f;
-// A play area cut out of a wider screen is 3:4 at whatever pixel size the
-// screen has; its x offset is the one of the 3:4 tablet the wide layouts were
-// tuned on (1536 pixels wide), as the pixel term would otherwise throw the
-// fruit and the chocolate pieces about (223 units on a 1080p monitor, -1110
-// on an 8K one).
-constexpr float kBarredAreaPixelWidth = 1536.f;
+// The wide screens' x offset, as a share of the game layer's: what the 3:4
+// tablet gets (42 of 106 units), the shape the wide layouts were tuned on.
+constexpr float kWideXDiffShare = 42.f / 106.f;
 }  // namespace
 
 bool isUsableScreenSize(float width, float height) {
@@ -45,7 +40,6 @@ ScreenFit computeScreenFit(float width, float height) {
     ScreenFit fit;
     fit.screen = zv::Size(width, height);
     fit.playArea = computePlayArea(width, height);
-    const bool barred = fit.playArea.size != fit.screen;
     width = fit.playArea.size.width;
     height = fit.playArea.size.height;
     fit.device = zv::Size(width, height);
@@ -65,12 +59,11 @@ ScreenFit computeScreenFit(float width, float height) {
         fit.view.height = kDesignH;
         fit.gameLayerX = (fit.view.width - kDesignW) * 0.5f;
         fit.backgroundScale = fit.view.width / kDesignW;
-        // Mixes design units and pixels; the scenes' wide layouts are tuned to it.
-        const float pixelWidth = barred ? kBarredAreaPixelWidth : width;
-        if (pixelWidth > kWideDeviceWidth)
-            fit.longXDiff = (fit.view.width - pixelWidth * 0.5f) * 0.5f;
-        else
-            fit.longXDiff = (fit.view.width - pixelWidth) * 0.5f;
+        // In design units, so the fruit and the chocolate pieces stand where
+        // they stand on the 3:4 tablet on every screen between it and a phone
+        // (a formula in device pixels put them 150-220 units right of the
+        // middle on 800x1280 and 320x480, and off screen on large monitors).
+        fit.longXDiff = fit.gameLayerX * kWideXDiffShare;
     }
     return fit;
 }

@@ -130,8 +130,12 @@ zv::Vec2 RecipeSceneLayer::completionParticlePosition() const { return layout::L
 void RecipeSceneLayer::onTouches(int phase, const std::vector<zv::Touch*>& touches) {
     if (touches.empty()) return;
     const zv::Touch* touch = row_.touch == TouchPick::Last ? touches.back() : touches.front();
+    if (phase != 0 && heldFinger() >= 0)
+        for (const zv::Touch* t : touches)
+            if (t && t->getId() == heldFinger()) touch = t;
     if (!touch) return;
     TouchPoint point;
+    point.finger = touch->getId();
     point.layer = convertTouchToNodeSpace(touch);
     zv::Node* space = gameSpace_ ? gameSpace_ : gameLayer_;
     point.game = space ? space->convertTouchToNodeSpace(touch) : point.layer;

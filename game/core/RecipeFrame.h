@@ -80,6 +80,7 @@ const RecipeFrameWiring& recipeFrameWiring();
 struct TouchPoint {
     zv::Vec2 layer;
     zv::Vec2 game;
+    int finger = 0;  // the touch's id
 };
 
 // Frame timings and places.
@@ -159,6 +160,9 @@ protected:
     virtual void touchBegan(const TouchPoint& touch) { (void)touch; }
     virtual void touchMoved(const TouchPoint& touch) { (void)touch; }
     virtual void touchEnded(const TouchPoint& touch) { (void)touch; }
+    // The finger a scene follows while it holds something (-1: none); moves
+    // and ends of an event that holds it are given for that finger.
+    virtual int heldFinger() const { return -1; }
     // The node whose coordinates are the hooks' game space (default: the game
     // layer, else the scene layer). The layered-mold scene uses its board.
     void setGameSpace(zv::Node* node) { gameSpace_ = node; }

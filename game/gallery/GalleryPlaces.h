@@ -3,9 +3,12 @@
 // grown-up actions go through.
 //
 // Deleting a treat and sharing one are for grown-ups: both call
-// askGrownUpFor(), and only that function knows what stands in front of them.
+// askGrownUpFor(), and only it knows what stands in front of them: the
+// parental gate, at its places GalleryDelete and GalleryShare.
 
 #include <functional>
+
+#include "game/core/gate/GatePlaces.h"
 
 struct GalleryPlace {
     const char* where;
@@ -22,5 +25,7 @@ inline constexpr GalleryPlace kGalleryPlaces[] = {
 
 enum class GrownUpAction { DeleteTreat, ShareTreat };
 
-// Runs `then` once a grown-up has approved `action`; never runs it otherwise.
+// The gate's place of each action.
+GatePlace gatePlaceOf(GrownUpAction action);
+// Runs `then` once a grown-up has passed the gate for `action`; never otherwise.
 void askGrownUpFor(GrownUpAction action, std::function<void()> then);

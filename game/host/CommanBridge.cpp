@@ -6,10 +6,10 @@
 #include "engine/director/Transition.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Store.h"
-#include "engine/services/System.h"
 #include "game/ads/AdNetwork.h"
 #include "game/core/Globals.h"
 #include "game/core/StoreKeys.h"
+#include "game/core/gate/ParentalGate.h"
 #include "game/host/HostActivity.h"
 #include "game/host/HostSettings.h"
 
@@ -54,21 +54,34 @@ void CommanBridge::showExitDialog() { Host::showExitPop(); }
 
 void CommanBridge::showLoadingBar() { Host::showLoadingBar(); }
 
-void CommanBridge::openShareSheet(const char* path) {
+void CommanBridge::openShareSheet(const char* path, GatePlace place) {
     if (!path || !*path) {
         zv::logAt(zv::LogLevel::Warn, "share: no picture path given; nothing shared");
         return;
     }
+    if (!ParentalGate::takePass(place)) return;
     Host::sharePhoto(path);
 }
 
 bool CommanBridge::isInternetConnected() { return Host::isConnected(); }
 
+bool CommanBridge::openOutside(GatePlace place, const std::string& url) {
+    if (!ParentalGate::takePass(place)) return false;
+    return Host::openURL(url);
+}
+
 void CommanBridge::showMoreApps() {
-    if (isInternetConnected())
-        zv::System::openURL(host_settings::kDeveloperPage);
-    else
+    if (!isInternetConnected()) {
         Host::showNetworkErrorMessage();
+        return;
+    }
+    ParentalGate::ask(GatePlace::MoreGames, [] {
+        getInstance()->openOutside(GatePlace::MoreGames, host_settings::kDeveloperPage);
+    });
+}
+
+void CommanBridge::openWebLink(const std::string& url) {
+    ParentalGate::ask(GatePlace::WebLink, [url] { getInstance()->openOutside(GatePlace::WebLink, url); });
 }
 
 std::string CommanBridge::contactMailURL() {
@@ -79,12 +92,21 @@ std::string CommanBridge::contactMailURL() {
 }
 
 void CommanBridge::giveRate() {
-    if (zv::System::openURL(host_settings::kStorePage)) reviewDone();
+    ParentalGate::ask(GatePlace::Rate, [] { getInstance()->giveRatePassed(); });
+}
+
+void CommanBridge::giveRatePassed() {
+    if (openOutside(GatePlace::Rate, host_settings::kStorePage)) reviewDone();
 }
 
 void CommanBridge::contactUs() {
-    if (zv::System::openURL(contactMailURL()) || zv::System::openURL(host_settings::kStorePage))
-        reviewDone();
+    ParentalGate::ask(GatePlace::Contact, [] { getInstance()->contactUsPassed(); });
+}
+
+void CommanBridge::contactUsPassed() {
+    // One passed gate covers the mail and its fall-back to the store page.
+    if (!ParentalGate::takePass(GatePlace::Contact)) return;
+    if (Host::openURL(contactMailURL()) || Host::openURL(host_settings::kStorePage)) reviewDone();
 }
 
 void CommanBridge::Remove_ReviewPopUP() {

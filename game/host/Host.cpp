@@ -2,6 +2,8 @@
 #include <mutex>
 
 #include "engine/director/Director.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/System.h"
 #include "game/host/HostActivity.h"
 
 namespace {
@@ -90,7 +92,31 @@ ZV_HOST_BOOL(showApplovinRewardAd)
 #undef ZV_HOST_VOID
 #undef ZV_HOST_BOOL
 
+namespace {
+
+// What the record shows of a picture's path: never the folder it lives in (on
+// a desktop that is inside the parent's home folder), only where in the
+// writable folder it is.
+std::string recordedPath(const std::string& path) {
+    const std::string writable = zv::FileUtils::getInstance()->getWritablePath();
+    if (!writable.empty() && path.rfind(writable, 0) == 0) {
+        std::string rest = path.substr(writable.size());
+        while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+        return "<data>/" + rest;
+    }
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : "<elsewhere>/" + path.substr(slash + 1);
+}
+
+}  // namespace
+
 void Host::sharePhoto(const std::string& path) {
-    record("sharePhoto", {path});
+    record("sharePhoto", {recordedPath(path)});
     if (auto* h = installed()) h->sharePhoto(path);
+}
+
+bool Host::openURL(const std::string& url) {
+    const bool opened = zv::System::openURL(url);
+    record("openURL", {url}, opened ? "true" : "false");
+    return opened;
 }

@@ -62,6 +62,9 @@ public:
     static void showExitPop();
     static void showLoadingBar();
     static void sharePhoto(const std::string& path);
+    // Opens an http(s) or mailto URL through the system (zv::System::openURL);
+    // recorded as "openURL" with the URL and whether it opened.
+    static bool openURL(const std::string& url);
     static bool isConnected();
     static void showNetworkErrorMessage();
     static void startAppBannerLoad();

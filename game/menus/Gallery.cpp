@@ -304,6 +304,7 @@ void Gallery::deleteShown() {
     const int64_t id = largeEntry_.id;
     zv::RefPtr<Gallery> self(this);
     askGrownUpFor(GrownUpAction::DeleteTreat, [self, id] {
+        if (!self->getParent()) return;  // the gallery was left meanwhile
         TreatGallery::instance().remove(id);
         self->closeLarge();
         self->reload();
@@ -317,6 +318,6 @@ void Gallery::shareShown() {
     const std::string path = TreatGallery::fullPath(largeEntry_.picture);
     askGrownUpFor(GrownUpAction::ShareTreat, [path] {
         isShareRunning = true;
-        CommanBridge::getInstance()->openShareSheet(path.c_str());
+        CommanBridge::getInstance()->openShareSheet(path.c_str(), gatePlaceOf(GrownUpAction::ShareTreat));
     });
 }

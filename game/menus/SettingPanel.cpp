@@ -12,6 +12,7 @@
 #include "engine/services/Store.h"
 #include "game/core/Globals.h"
 #include "game/core/StoreKeys.h"
+#include "game/core/gate/ParentalGate.h"
 #include "game/host/CommanBridge.h"
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/MenuCommon.h"
@@ -199,6 +200,15 @@ void SettingPanel::shareScreenshot() {
     jellyEffect(buttons_[3]);
     disablePanel();
     scheduleOnce([this](float) { enablePanel(); }, Timing::kEnableAfterTap, kEnablePanel);
+    // Not even the picture is taken before a grown-up says yes.
+    zv::RefPtr<SettingPanel> self(this);
+    ParentalGate::ask(GatePlace::ShareScreenshot, [self] {
+        if (self->getParent()) self->captureForShare();
+    });
+}
+
+void SettingPanel::captureForShare() {
+    if (isShareRunning) return;
     CommanBridge::getInstance()->showLoadingBar();
     // The picture shows the scene, not the panel, at its full height.
     setVisible(false);

@@ -74,7 +74,9 @@ public:
 private:
     void unfold();
     void fold();
+    // Button 4: the parental gate first; a grown-up's right answer takes the screenshot.
     void shareScreenshot();
+    void captureForShare();
     void toggleSound();
     void restoreAfterCapture();
     zv::Vec2 buttonHome() const;

@@ -305,19 +305,24 @@ TEST_F(Ads, UnityFinishRewardsWhateverItsState) {
     }
 }
 
-// A damaged order answers the child as an empty one does: one message per
-// tap, and result 2 so the waiting scene stops polling.
-TEST_F(Ads, ABadRewardedOrderGivesTheMessageOncePerTap) {
+// A damaged entry (an unknown or empty name) is skipped and the walk goes on;
+// only an order with no known network that has a video answers as an empty
+// one: one message per tap, and result 2 so the waiting scene stops polling.
+TEST_F(Ads, ADamagedRewardedEntryIsSkippedAndTheWalkGoesOn) {
     struct Case {
         const char* what;
         std::vector<std::string> order;
-        int counter;  // 0: the order's length
+        int counter;     // 0: the order's length
+        bool admobFills;
+        bool shown;      // a video is shown (else the message)
     };
     const Case cases[] = {
         // First, while the store holds no other entries.
-        {"a counter beyond the entries", {"ADMOB"}, 3},  // AdMob has nothing, then no entry 2
-        {"an unknown name", {"FACEBOOK", "APPLOVIN"}, 0},
-        {"an empty name", {"", "APPLOVIN"}, 0},
+        {"a counter beyond the entries", {"ADMOB"}, 3, false, false},  // AdMob has nothing, then no entry 2
+        {"an unknown name before AdMob", {"FACEBOOK", "ADMOB"}, 0, true, true},
+        {"an unknown name before AppLovin", {"FACEBOOK", "APPLOVIN"}, 0, false, true},
+        {"an empty name before AppLovin", {"", "APPLOVIN"}, 0, false, true},
+        {"no known network", {"FACEBOOK", "", "admob"}, 0, true, false},
     };
     host->applovinReward = true;
     for (const Case& c : cases) {
@@ -325,6 +330,9 @@ TEST_F(Ads, ABadRewardedOrderGivesTheMessageOncePerTap) {
         AdNetwork::destroyInstance();
         zv::System::reset();
         Host::clearRecords();
+        admob->available.clear();
+        admob->shown.clear();
+        if (c.admobFills) admob->available = {"rewarded"};
         storeOrder(Keys::rewardAdSequence_counter, Keys::rewardAdSequence_fmt, c.order);
         if (c.counter) {
             store().setIntegerForKey(Keys::rewardAdSequence_counter, c.counter);
@@ -332,12 +340,19 @@ TEST_F(Ads, ABadRewardedOrderGivesTheMessageOncePerTap) {
         }
         for (int tap = 1; tap <= 2; ++tap) {
             ads().showRewardAd();
-            EXPECT_EQ(ads().rewardResult, 2);
-            EXPECT_EQ(messages(), static_cast<size_t>(tap));
+            if (c.shown) {
+                EXPECT_TRUE(ads().rewardShowing);
+                EXPECT_EQ(ads().rewardResult, 0);
+                EXPECT_EQ(messages(), 0u);
+            } else {
+                EXPECT_EQ(ads().rewardResult, 2);
+                EXPECT_EQ(messages(), static_cast<size_t>(tap));
+                EXPECT_EQ(zv::System::getMessages().back().title, "No Ads To Display");
+                EXPECT_EQ(zv::System::getMessages().back().text, "Please Try After Sometime");
+            }
         }
-        EXPECT_EQ(calls("showApplovinRewardAd"), 0) << "the walk ends at the bad entry";
-        EXPECT_EQ(zv::System::getMessages().back().title, "No Ads To Display");
-        EXPECT_EQ(zv::System::getMessages().back().text, "Please Try After Sometime");
+        const int videos = int(admob->shown.size()) + calls("showApplovinRewardAd");
+        EXPECT_EQ(videos, c.shown ? 2 : 0);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "game/core/GameDump.h"
 #include "game/core/StoreKeys.h"
+#include "game/core/gate/ParentalGate.h"
 #include "game/host/CommanBridge.h"
 #include "game/host/HostCallbacks.h"
 #include "game/host/HostSettings.h"
@@ -29,6 +30,14 @@ protected:
         auto h = std::make_unique<QuietHost>();
         host = h.get();
         Host::install(std::move(h));
+        // The bridge's own rules; the gate in front of it has its tests (menus.ParentalGate*).
+        ParentalGate::reset();
+        ParentalGate::setEnabled(false);
+    }
+    void TearDown() override {
+        ParentalGate::reset();
+        ParentalGate::setEnabled(true);
+        EngineOnly::TearDown();
     }
     // Opens what `accept` says yes to; records every URL asked for.
     void openURLs(std::function<bool(const std::string&)> accept) {
@@ -96,6 +105,30 @@ TEST_F(Bridge, RateAndContactCloseThePopupOnlyWhenALinkOpened) {
     }
 }
 
+TEST_F(Bridge, WithTheGateOnNothingLeavesBeforeAGrownUpAnswers) {
+    ParentalGate::setEnabled(true);
+    openURLs([](const std::string&) { return true; });
+    putRatePopup();
+    auto* bridge = CommanBridge::getInstance();
+    const std::function<void()> steps[] = {
+        [bridge] { bridge->showMoreApps(); },
+        [bridge] { bridge->giveRate(); },
+        [bridge] { bridge->contactUs(); },
+        [bridge] { bridge->openWebLink("https://example.com/"); },
+        [bridge] { bridge->openShareSheet("/tmp/x.png"); },
+        [bridge] { bridge->openShareSheet("/tmp/x.png", GatePlace::GalleryShare); },
+    };
+    for (const auto& step : steps) {
+        step();
+        frames(1);
+        ParentalGate::close();
+    }
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(calls("sharePhoto"), 0);
+    EXPECT_EQ(calls("openURL"), 0);
+    EXPECT_NE(scene()->getChildByName("RatePopup"), nullptr);
+}
+
 TEST_F(Bridge, ClosingThePopupClearsTheFlagAfterAMoment) {
     putRatePopup();
     CommanBridge::getInstance()->Remove_ReviewPopUP();
@@ -130,7 +163,8 @@ TEST_F(Bridge, HostCallsAreRecordedWithTheirArgumentsAndAnswers) {
     EXPECT_EQ(records[0].call, "showExitPop");
     EXPECT_EQ(records[1].call, "showLoadingBar");
     EXPECT_EQ(records[2].call, "sharePhoto");
-    EXPECT_EQ(records[2].args, std::vector<std::string>{"/tmp/x.png"});
+    // Only the picture's name: its folder may be inside the parent's home folder.
+    EXPECT_EQ(records[2].args, std::vector<std::string>{"<elsewhere>/x.png"});
     EXPECT_EQ(records[3].call, "isConnected");
     EXPECT_EQ(records[3].result, "true");
     Host::install(nullptr);  // no host at all: a question is answered no

@@ -21,6 +21,9 @@ struct FitCase {
 };
 
 // Figures as the scenes' layouts expect them (to the precision they are quoted).
+// The wide x offset is 42/106 of the game layer's x on every wide screen: 42 on
+// the 3:4 tablets as ever, but no longer 155 on 800x1280 or 218 on 320x480,
+// where the pixel formula put the fruit far right of the middle.
 // A screen wider than 3:4 or taller than 9:21 is fitted as its centred play
 // area, so the visible size never leaves 640..852 x 1136..1493.
 const FitCase kCases[] = {
@@ -31,15 +34,15 @@ const FitCase kCases[] = {
     {1080, 1920, {0, 0, 1080, 1920}, true, 640, 1137.78f, 0, 0.89f, 1.0016f, 0, 0},
     {1536, 2048, {0, 0, 1536, 2048}, false, 852, 1136, 106, 0, 1.33125f, 42, 0},
     {768, 1024, {0, 0, 768, 1024}, false, 852, 1136, 106, 0, 1.33125f, 42, 0},
-    {800, 1280, {0, 0, 800, 1280}, false, 710, 1136, 35, 0, 1.109375f, 155, 0},
-    {600, 1024, {0, 0, 600, 1024}, false, 665.625f, 1136, 12.8125f, 0, 1.04004f, 32.8125f, 0},
+    {800, 1280, {0, 0, 800, 1280}, false, 710, 1136, 35, 0, 1.109375f, 13.87f, 0},
+    {600, 1024, {0, 0, 600, 1024}, false, 665.625f, 1136, 12.8125f, 0, 1.04004f, 5.08f, 0},
     // just over the 45-unit margin, exactly on it
     {640, 1182, {0, 0, 640, 1182}, true, 640, 1182, 0, 23, 1.04049f, 0, 45},
     {640, 1181, {0, 0, 640, 1181}, true, 640, 1181, 0, 22.5f, 1.03961f, 0, 0},
     {1440, 3200, {0, 0, 1440, 3200}, true, 640, 1422.22f, 0, 143.11f, 1.25196f, 0, 45},
-    // between a phone and 3:4: no bars, the formulas as they stand
-    {320, 480, {0, 0, 320, 480}, false, 757.33f, 1136, 58.67f, 0, 1.18333f, 218.67f, 0},
-    {1200, 1920, {0, 0, 1200, 1920}, false, 710, 1136, 35, 0, 1.109375f, 55, 0},
+    // between a phone and 3:4: no bars
+    {320, 480, {0, 0, 320, 480}, false, 757.33f, 1136, 58.67f, 0, 1.18333f, 23.25f, 0},
+    {1200, 1920, {0, 0, 1200, 1920}, false, 710, 1136, 35, 0, 1.109375f, 13.87f, 0},
     // exactly 9:21, the tallest phones: no bars
     {1080, 2520, {0, 0, 1080, 2520}, true, 640, 1493.33f, 0, 178.67f, 1.31455f, 0, 45},
     // wider than 3:4: a centred 3:4 area, fitted as the 3:4 tablet
@@ -52,7 +55,7 @@ const FitCase kCases[] = {
     {8192, 8192, {1024, 0, 6144, 8192}, false, 852, 1136, 106, 0, 1.33125f, 42, 0},
     {16, 16, {2, 0, 12, 16}, false, 852, 1136, 106, 0, 1.33125f, 42, 0},
     // 3:4 is rounded down to whole pixels: never a hair wider than 852
-    {1367, 1023, {300, 0, 767, 1023}, false, 851.72f, 1136, 105.86f, 0, 1.33082f, 41.86f, 0},
+    {1367, 1023, {300, 0, 767, 1023}, false, 851.72f, 1136, 105.86f, 0, 1.33082f, 41.95f, 0},
     // taller than 9:21: a centred 9:21 area
     {1080, 2880, {0, 180, 1080, 2520}, true, 640, 1493.33f, 0, 178.67f, 1.31455f, 0, 45},
     {100, 4000, {0, 1883, 100, 233}, true, 640, 1491.2f, 0, 177.6f, 1.31268f, 0, 45},

@@ -72,6 +72,16 @@ inline std::string tapLine(const nlohmann::json& node) {
     return s.str();
 }
 
+// The tap a grown-up makes on the open parental gate: its right answer, as the
+// dump's "gate" section names it (empty when no gate is open).
+inline std::string gateAnswerLine(const nlohmann::json& state) {
+    const nlohmann::json& gate = state["gate"];
+    if (!gate.is_object() || !gate.value("open", false)) return {};
+    for (const auto& b : gate["buttons"])
+        if (b["name"] == "GateAnswer" && b["value"] == gate["answer"]) return tapLine(b);
+    return {};
+}
+
 // The arguments every run of the showcase in these tests uses.
 inline std::vector<std::string> showcaseArgs(const std::string& dataDir, std::vector<std::string> more = {}) {
     std::vector<std::string> args = {gameBinary(), "--headless", "--showcase", "--data-dir", dataDir,

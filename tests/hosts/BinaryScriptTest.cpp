@@ -257,7 +257,12 @@ TEST(BinaryScript, SharingFromTheSettingsPanelWorksAndTheGamePlaysOn) {
     state = look();
     const json* share = findNode(state["nodes"], "picture", "setting_4.png");
     ASSERT_NE(share, nullptr);
-    ASSERT_TRUE(game.write(tapLine(*share) + "wait 3\n"));
+    ASSERT_TRUE(game.write(tapLine(*share) + "wait 1\n"));
+    state = look();
+    EXPECT_EQ(state["gate"]["place"], "share_screenshot") << "a grown-up first";
+    const std::string answer = gateAnswerLine(state);
+    ASSERT_FALSE(answer.empty());
+    ASSERT_TRUE(game.write(answer + "wait 3\n"));
     state = look();
     bool shared = false;
     for (const auto& f : state["files"]) shared = shared || f["name"] == "shared/Saved_Image.png";

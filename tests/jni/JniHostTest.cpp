@@ -19,6 +19,7 @@
 #include "game/ads/AdNetwork.h"
 #include "game/core/Globals.h"
 #include "game/core/StoreKeys.h"
+#include "game/core/gate/ParentalGate.h"
 #include "game/host/CommanBridge.h"
 #include "game/host/HostActivity.h"
 #include "game/host/HostSettings.h"
@@ -124,12 +125,16 @@ protected:
         zv::Director::getInstance()->runWithScene(zv::Scene::create());
         Host::install(std::make_unique<JniHost>());
         Host::clearRecords();
+        // What reaches Java is tested here; the gate in front of it in menus.ParentalGate*.
+        ParentalGate::reset();
+        ParentalGate::setEnabled(false);
         setJavaFlag("connected", true);
         setJavaFlag("fullAds", true);
         setJavaFlag("throwOnApplovinFull", false);
         takeCalls();
     }
     void TearDown() override {
+        ParentalGate::setEnabled(true);
         AdNetwork::destroyInstance();
         Host::install(nullptr);
         zv::Director::getInstance()->reset();

@@ -3,6 +3,8 @@
 // order (which must do nothing).
 #include "KitchenFixture.h"
 
+#include <algorithm>
+
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/services/AudioEngine.h"
@@ -202,6 +204,40 @@ TEST_F(Kt, TheKnobWaitsForTheLidAndTakesOnePress) {
     EXPECT_FALSE(k->nextButton()->isVisible());
     at(press, 4.05);
     EXPECT_TRUE(k->nextButton()->isVisible());
+}
+
+// The gate opens while the lid still slides in: a lid put on the kettle then
+// stays on it; no second loose lid waits beside the kettle to arm the knob again.
+TEST_F(Kt, ALidDroppedWhileItSlidesInStaysOnTheKettle) {
+    playCarrots();
+    playWater();
+    tapNext();
+    zv::Sprite* lid = k->nodes().looseLid;
+    // The first frame the lid shows and the gate is open.
+    for (int n = 0; n < 180 && !(h_.inputOn() && lid->getBoundingBox().getMinX() < 620.f); ++n) h_.frames(1);
+    ASSERT_TRUE(h_.inputOn());
+    ASSERT_GT(lid->getPositionX(), 528.5f) << "the lid still slides in";
+    // On the part of the lid that is already on the screen.
+    zv::Vec2 onLid = centreOf(lid);
+    onLid.x = std::min(onLid.x, layout::visibleSize().width - 10.f);
+    ASSERT_TRUE(lid->getBoundingBox().containsPoint(lid->getParent()->convertToNodeSpace(onLid)));
+    h_.down(onLid);
+    h_.frames(1);
+    h_.move(world(zv::Vec2(380, 470)));
+    h_.frames(1);
+    h_.up(world(zv::Vec2(380, 470)));
+    h_.frames(1);
+    EXPECT_TRUE(k->nodes().kettleLid->isVisible());
+    wait(1.0);
+    EXPECT_GE(lid->getPositionX(), 9000.f) << "the slide pulled the lid back";
+    tapNode(k->nodes().burnerButton);
+    EXPECT_EQ(k->nodes().burnerButton->getTag(), 20);
+    // Where the loose lid would rest, a drag to the kettle does nothing.
+    dragGame(zv::Vec2(528, 621), zv::Vec2(380, 470));
+    EXPECT_EQ(k->nodes().burnerButton->getTag(), 20);
+    tapNode(k->nodes().burnerButton);
+    wait(4.5);
+    EXPECT_EQ(SceneHarness::plays("boil_Machine.mp3"), 1);
 }
 
 TEST_F(Kt, TheClockShutsEveryTouchOutUntilItCloses) {

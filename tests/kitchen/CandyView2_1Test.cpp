@@ -68,7 +68,10 @@ TEST_F(IceShapeTest, TheJugFillsTheMoldWhileTheStickIsOut) {
     EXPECT_EQ(s->stickTop()->getPictureName(), "Stick_up_2.png");
     EXPECT_NEAR(s->stick()->getRotation(), 180, 0.01);
     at(2.05);
-    EXPECT_NEAR(s->stick()->getPositionX(), 900, 0.01);
+    EXPECT_NEAR(s->stick()->getPositionX(), Candy_View_2_1_Layout::kLiftTo.point().x, 0.01);
+    // Away, it is off the widest screen too: a 3:4 view shows the game layer
+    // up to 852 - 106 = 746 units.
+    EXPECT_GT(s->stick()->getBoundingBox().getMinX(), 746.f);
     at(3.05);
     EXPECT_NEAR(s->jug()->getPositionX(), 420, 0.01);
     EXPECT_EQ(SceneHarness::plays("Pouring Drink.mp3"), 1);

@@ -11,7 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
-#include "engine/services/System.h"
+#include "game/core/gate/ParentalGate.h"
 #include "game/gallery/TreatGallery.h"
 #include "game/menus/Gallery.h"
 #include "game/menus/Main_Scrren.h"
@@ -25,10 +25,6 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         launch();
-    }
-    void TearDown() override {
-        zv::System::setDefaultConfirmAnswer(false);
-        MenuTest::TearDown();
     }
     // `n` treats, recipe 1, 2, 3, 4, 1, ... oldest first.
     void keep(int n) {
@@ -151,15 +147,24 @@ TEST_F(GalleryScreenTest, DeleteAndShareWaitForAGrownUp) {
     const zv::Node* large = g->getChildByName("large view");
     const zv::Vec2 deleteAt = worldCentre(large->getChildByName("delete"));
     const zv::Vec2 shareAt = worldCentre(large->getChildByName("share"));
+
     tap(shareAt);
+    ASSERT_TRUE(ParentalGate::isOpen());
+    ASSERT_TRUE(answerGate(false));
     tap(deleteAt);
-    EXPECT_EQ(TreatGallery::instance().count(), 2) << "no grown-up said yes";
+    ASSERT_TRUE(ParentalGate::isOpen());
+    back();  // closes the gate only
+    EXPECT_FALSE(ParentalGate::isOpen());
+    EXPECT_TRUE(g->isLargeOpen());
+    EXPECT_EQ(TreatGallery::instance().count(), 2) << "no grown-up answered";
     EXPECT_EQ(hostCalls("sharePhoto"), 0);
 
-    zv::System::setDefaultConfirmAnswer(true);
     tap(shareAt);
+    ASSERT_TRUE(answerGate(true));
     EXPECT_EQ(hostCalls("sharePhoto"), 1);
+    wait(1.0);
     tap(deleteAt);
+    ASSERT_TRUE(answerGate(true));
     EXPECT_EQ(TreatGallery::instance().count(), 1);
     EXPECT_FALSE(g->isLargeOpen());
     EXPECT_EQ(cardNames(g), (std::vector<std::string>{"treat 1"}));

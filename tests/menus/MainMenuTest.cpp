@@ -3,6 +3,8 @@
 
 #include "MenuFixture.h"
 
+#include "game/host/HostSettings.h"
+
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/menus/Gallery.h"
@@ -169,14 +171,21 @@ TEST_F(MainMenuTest, MoreAppsOpensTheDeveloperPageOnlineAndTellsOffline) {
     until(5.2);
     tap(centreOf(M::MoreApps));
     EXPECT_EQ(effectCount("tap button.mp3"), 1);
+    EXPECT_TRUE(zv::System::getOpenedURLs().empty()) << "a grown-up answers first";
+    ASSERT_TRUE(answerGate());
     ASSERT_EQ(zv::System::getOpenedURLs().size(), 1u);
+    EXPECT_EQ(zv::System::getOpenedURLs()[0].url, host_settings::kDeveloperPage);
     EXPECT_EQ(hostCalls("showNetworkErrorMessage"), 0);
 
     wait(0.5);
-    tap(centreOf(M::MoreApps));  // locked for 1 s
-    EXPECT_EQ(zv::System::getOpenedURLs().size(), 1u);
+    tap(centreOf(M::MoreApps));
+    wait(0.1);
+    ParentalGate::close();
+    wait(0.3);
+    tap(centreOf(M::MoreApps));  // locked for 1 s after that tap
+    EXPECT_FALSE(ParentalGate::isOpen());
 
-    wait(0.6);
+    wait(0.8);
     hostActivity().online = false;
     tap(centreOf(M::MoreApps));
     EXPECT_EQ(zv::System::getOpenedURLs().size(), 1u);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "tests/support/GateButtons.h"
 #include "tests/support/FakeHostActivity.h"
 #include "tests/support/GameHarness.h"
 
@@ -63,6 +64,24 @@ protected:
     void tap(const zv::Vec2& p) { game_.tap(p); }
     void back() { game_.back(); }
     void drag(const zv::Vec2& from, const zv::Vec2& to, double seconds) { game_.drag(from, to, seconds); }
+    // Answers the open parental gate once it has settled: the right answer, as a
+    // grown-up would, or a wrong one. False when no gate (or no such answer) shows.
+    // With `holdFinger` the finger stays down (the answer acts as it touches), so
+    // a test can look at the very frame the answer acted in; liftFinger() ends it.
+    bool answerGate(bool right = true, bool holdFinger = false) {
+        wait(ParentalGate::kSettleSeconds + 0.05);
+        const gatetest::GateButtons gate = gatetest::gateButtons();
+        const std::optional<zv::Vec2> at = right ? gate.right() : gate.wrong();
+        if (!gate.open || !at) return false;
+        if (holdFinger) {
+            game_.down(*at);
+            held_ = *at;
+        } else {
+            tap(*at);
+        }
+        return true;
+    }
+    void liftFinger() { game_.up(held_); }
     double now() const { return game_.now(); }
 
     std::vector<std::string> effects() const { return game_.effects(); }
@@ -90,6 +109,7 @@ protected:
 
 private:
     zvtest::GameHarness game_;
+    zv::Vec2 held_;
 };
 
 // A node's box centre in the scene layer (world) coordinates.

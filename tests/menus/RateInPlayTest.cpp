@@ -97,6 +97,20 @@ TEST_P(RateInPlay, TheFourthInterstitialMomentOffersItAndItsButtonsWork) {
     tap(*rate);
     send("wait 1");
     s = dump();
+    // A grown-up answers the gate's sum; only then does the store page open.
+    ASSERT_TRUE(s["gate"]["open"].get<bool>());
+    EXPECT_EQ(s["gate"]["place"], "rate");
+    EXPECT_TRUE(popupShown(s));
+    for (const json& b : s["gate"]["buttons"]) {
+        if (b["name"] == "GateAnswer" && b["value"] == s["gate"]["answer"]) {
+            const json& box = b["box"];
+            send("tap " + std::to_string(box[0].get<double>() + box[2].get<double>() / 2) + " " +
+                 std::to_string(box[1].get<double>() + box[3].get<double>() / 2));
+        }
+    }
+    send("wait 1");
+    s = dump();
+    EXPECT_FALSE(s["gate"]["open"].get<bool>());
     EXPECT_FALSE(popupShown(s));
     EXPECT_EQ(s["store"]["isReviewCancle"], 1);
     zvtest::RunResult end = (send("quit"), child_.finish(20000));

@@ -161,6 +161,7 @@ TEST_F(RatePopupTest, RateOpensTheStorePageAndRemovesThePopup) {
     press(p->star(5));
     press(p->rateButton());
     EXPECT_EQ(effectCount("tap button.mp3"), 1);
+    ASSERT_TRUE(answerGate());
     ASSERT_EQ(zv::System::getOpenedURLs().size(), 1u);
     EXPECT_EQ(zv::System::getOpenedURLs()[0].url.rfind("http", 0), 0u);
     EXPECT_EQ(popup(), nullptr);
@@ -174,6 +175,7 @@ TEST_F(RatePopupTest, ContactOpensAMailToTheMakers) {
     RatePopup* p = opened();
     press(p->star(1));
     press(p->contactButton());
+    ASSERT_TRUE(answerGate());
     ASSERT_EQ(zv::System::getOpenedURLs().size(), 1u);
     EXPECT_EQ(zv::System::getOpenedURLs()[0].url.rfind("mailto:", 0), 0u);
     EXPECT_EQ(popup(), nullptr);
@@ -182,6 +184,8 @@ TEST_F(RatePopupTest, ContactOpensAMailToTheMakers) {
 
 TEST_F(RatePopupTest, ASecondTapDuringTheSquashIsIgnored) {
     RatePopup* p = opened();
+    // The popup's own timing, without the gate's question in between.
+    ParentalGate::setEnabled(false);
     // The store page cannot be opened: the popup stays for another try.
     zv::System::setOpenURLHandler([](const std::string&) { return false; });
     press(p->star(5));
@@ -196,10 +200,12 @@ TEST_F(RatePopupTest, ASecondTapDuringTheSquashIsIgnored) {
     EXPECT_EQ(zv::System::getOpenedURLs().size(), 2u);
     EXPECT_EQ(store().getIntegerForKey("isReviewCancle"), 0);
     zv::System::setOpenURLHandler(nullptr);
+    ParentalGate::setEnabled(true);
 }
 
 TEST_F(RatePopupTest, AStarChosenDuringASquashKeepsTheHiddenButtonHidden) {
     RatePopup* p = opened();
+    ParentalGate::setEnabled(false);  // the popup's own rule, without the question
     zv::System::setOpenURLHandler([](const std::string&) { return false; });
     press(p->star(5));
     press(p->rateButton());
@@ -208,6 +214,7 @@ TEST_F(RatePopupTest, AStarChosenDuringASquashKeepsTheHiddenButtonHidden) {
     EXPECT_EQ(p->rateButton()->getScale(), 0.f);
     EXPECT_EQ(p->contactButton()->getScale(), 1.f);
     zv::System::setOpenURLHandler(nullptr);
+    ParentalGate::setEnabled(true);
 }
 
 TEST_F(RatePopupTest, CloseRemovesItAndClearsTheFlagLater) {

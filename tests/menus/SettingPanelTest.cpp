@@ -171,11 +171,14 @@ TEST_F(SettingPanelTest, AFailedCaptureShowsThePanelAgainAndLetsThePlayerRetry) 
     store().flush();
     runningScene()->setScaleY(0.9f);
     press(panel, 4);
+    EXPECT_EQ(hostCalls("showLoadingBar"), 0) << "the gate comes first";
+    ASSERT_TRUE(answerGate(true, true));
     EXPECT_EQ(hostCalls("showLoadingBar"), 1);
     EXPECT_TRUE(isShareRunning);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(runningScene()->getScaleY(), 1.f);
 
+    liftFinger();
     frames(2);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FLOAT_EQ(runningScene()->getScaleY(), 0.9f);
@@ -184,6 +187,7 @@ TEST_F(SettingPanelTest, AFailedCaptureShowsThePanelAgainAndLetsThePlayerRetry) 
 
     wait(0.4);
     press(panel, 4);
+    ASSERT_TRUE(answerGate());
     EXPECT_EQ(hostCalls("showLoadingBar"), 2) << "a second try is possible";
 }
 
@@ -204,7 +208,10 @@ TEST_F(SettingPanelTest, SharesTheCapturedPictureAndWaitsForTheHost) {
     press(panel, 1);
     wait(1.0);
     press(panel, 4);
+    EXPECT_TRUE(panel->isVisible()) << "nothing happens before a grown-up answers";
+    ASSERT_TRUE(answerGate(true, true));
     EXPECT_FALSE(panel->isVisible());
+    liftFinger();
     frames(3);
     EXPECT_TRUE(panel->isVisible());
     const auto shares = hostRecords("sharePhoto");
@@ -223,6 +230,7 @@ TEST_F(SettingPanelTest, SharesTheCapturedPictureAndWaitsForTheHost) {
     frames(1);
     EXPECT_FALSE(isShareRunning);
     press(panel, 4);
+    ASSERT_TRUE(answerGate());
     EXPECT_EQ(hostCalls("showLoadingBar"), 2);
 }
 

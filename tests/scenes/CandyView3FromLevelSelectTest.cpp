@@ -217,6 +217,62 @@ TEST_P(CandyView3FromLevelSelect, CartFourBuildsALayeredCandyAndGoesOnToTheChoco
     EXPECT_GE(std::distance(std::filesystem::directory_iterator(shots), std::filesystem::directory_iterator{}), 30);
 }
 
+// On a very tall screen the flavour-bottle panel waiting above the board once
+// showed its lower edge; a finger on it before a mold was chosen reached the
+// null layer sprite of layer 0 and the game died. Every bottle is touched at
+// the part of it nearest the screen (on the screen where it shows, just
+// outside it otherwise): nothing may happen, and the mold choice still works.
+TEST(CandyView3FromLevelSelectTall, BottlesWaitingAboveTheScreenIgnoreTouchesBeforeTheMold) {
+    zvtest::TempDir data("candy3-tall");
+    Game game;
+    ASSERT_TRUE(game.start("1080x2880", data.path().string()));
+    game.send("wait 9");
+    ASSERT_TRUE(game.tap("mainscreen_Play.png")) << game.errors();
+    for (int i = 0; i < 10 && game.dump()["scene"] != "Level_Screen"; ++i) game.send("wait 1");
+    game.send("wait 6");
+    for (int i = 0; i < 10 && !game.find("cart_4.png"); ++i) {
+        game.send("drag 600 700 60 700 0.5");
+        game.send("wait 1");
+    }
+    ASSERT_TRUE(game.tap("cart_4.png")) << "cart 4 never came on screen";
+    game.send("wait 1.5");
+    json state = game.dump();
+    ASSERT_EQ(state["scene"], "Candy_View_3");
+    const json flavours = state["globals"]["Candy_3_flv"];
+    const double h = state["metrics"]["ViewResolutionSize"][1].get<double>();
+    std::vector<const json*> bottles;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string picture = "Candy_Botal_" + std::to_string(i) + ".png";
+        std::vector<const json*> stack = {&state["nodes"]};
+        while (!stack.empty()) {
+            const json* n = stack.back();
+            stack.pop_back();
+            if (n->contains("picture") && (*n)["picture"] == picture) bottles.push_back(n);
+            if (n->contains("children"))
+                for (const auto& c : (*n)["children"]) stack.push_back(&c);
+        }
+    }
+    ASSERT_FALSE(bottles.empty());
+    for (const json* b : bottles) {
+        auto [x, y] = zvtest::centreOf(*b);
+        const double bottom = (*b)["box"][1].get<double>();
+        y = bottom < h ? (bottom + h) / 2 : bottom + 1;  // the lowest sliver, or just above the top
+        std::ostringstream line;
+        line << "tap " << x << " " << y;
+        game.send(line.str());
+        game.send("wait 0.1");
+    }
+    game.send("wait 1");
+    state = game.dump();
+    ASSERT_EQ(state["scene"], "Candy_View_3") << game.errors();
+    EXPECT_EQ(state["globals"]["Candy_3_flv"], flavours) << "a bottle was taken";
+    ASSERT_TRUE(game.tap("mold_1.png"));
+    game.send("wait 1.2");
+    EXPECT_EQ(game.dump()["globals"]["Candy_3_Shape"], 1);
+    zvtest::RunResult end = game.finish();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, CandyView3FromLevelSelect, ::testing::Values("640x1136", "1536x2048"),
                          [](const ::testing::TestParamInfo<const char*>& param) {
                              return "screen_" + std::string(param.param);

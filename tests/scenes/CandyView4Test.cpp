@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "SceneHarness.h"
@@ -18,6 +19,7 @@
 #include "engine/services/Store.h"
 #include "game/core/Globals.h"
 #include "game/scenes/SceneTable.h"
+#include "game/scenes/finishing/Eating_View.h"
 #include "game/scenes/watermelon/Candy_View_4.h"
 
 namespace {
@@ -627,6 +629,65 @@ TEST_F(CandyView4Test, TheThirdFreezeTurnsTheTreatOutAndNextSavesItForTheEatingS
     auto* eating = h.layer<RecipeSceneLayer>();  // the real scene or its stand-in
     ASSERT_NE(eating, nullptr);
     EXPECT_STREQ(eating->frameRow().scene, "Eating_View");
+}
+
+// Next after the third freeze shows only once the treat has grown back and
+// reached its place, so a tap at once saves the whole treat where it rests.
+TEST_F(CandyView4Test, AfterTheThirdFreezeNextWaitsForTheTreatAtRest) {
+    h.stop();
+    launch(640, 1136, kNoAds, /*draw*/ true);
+    cutLemon();
+    h.at(next(), 2.1);
+    h.at(next(), 1.9);
+    const double t0 = dragGlassTo(Fridge::kTarget);
+    h.at(t0, Fridge::kNextAfterDrop + eps);
+    EXPECT_FALSE(scene->nextButton()->isVisible()) << "the treat still grows and moves";
+    zv::Sprite* treat = scene->glassBack();
+    auto atRest = [&] {
+        return treat->getPosition() == zv::Vec2(Fridge::kTreatAt) && treat->getScaleX() == layout::sx() &&
+               treat->getScaleY() == layout::sy();
+    };
+    while (!scene->nextButton()->isVisible() && now() - t0 < 12) {
+        EXPECT_TRUE(!scene->nextButton()->isVisible() || atRest());
+        h.frames(1);
+    }
+    ASSERT_TRUE(scene->nextButton()->isVisible());
+    EXPECT_TRUE(atRest());
+    EXPECT_NEAR(now() - t0, 9.7, 2 * eps);
+    next();  // at once
+    zv::Image image;
+    ASSERT_TRUE(image.initWithImageFile((h.dataDir() / kTreatPicture).string()));
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (image.pixel(320, y)[3] > 128) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    ASSERT_GE(top, 0);
+    const zv::Rect box = treat->getBoundingBox();
+    EXPECT_NEAR(bottom - top, box.size.height, 40) << "the whole treat, not a shrunk one";
+    EXPECT_NEAR(1136 - (top + bottom) / 2.0, box.getMidY(), 40);
+}
+
+// A treat picture that cannot be written takes the older one away, so the
+// eating scene shows none rather than the previous recipe's treat.
+TEST_F(CandyView4Test, AFailedSaveRemovesTheOlderTreatPictureAndTheEatingSceneHasNone) {
+    h.stop();
+    launch(640, 1136, kNoAds, /*draw*/ true);
+    if (!h.host().isDrawing()) GTEST_SKIP() << "no GL on this machine";
+    const std::filesystem::path picture = h.dataDir() / kTreatPicture;
+    cutLemon();
+    h.at(next(), 2.1);
+    h.at(next(), 1.9);
+    h.at(dragGlassTo(Fridge::kTarget), 9.8);
+    std::ofstream(picture) << "an older treat";
+    std::filesystem::create_directory(h.dataDir() / (std::string(kTreatPicture) + ".tmp"));  // the write fails
+    const double t0 = next();
+    EXPECT_FALSE(std::filesystem::exists(picture));
+    h.at(t0, 1.2);
+    auto* eating = h.layer<Eating_View>();
+    ASSERT_NE(eating, nullptr);
+    EXPECT_FALSE(eating->hasPicture());
 }
 
 TEST_F(CandyView4Test, WithABannerTheCaptureIsFullHeightAndTheSquashComesBack) {

@@ -276,6 +276,44 @@ TEST_F(CocoLayerTest, ThreeTapsBreakTheBarIntoThePotAndBringTheSpoon) {
     EXPECT_TRUE(harness.inputOn());
 }
 
+// Empty, the wrapper leaves before the spoon comes, so it does not hang over
+// the bowl through the dip and the coating.
+TEST_F(CocoLayerTest, TheEmptyWrapperLeavesOnceEmpty) {
+    open(1);
+    choose(3);
+    for (int k = 0; k < 2; ++k) {
+        harness.tap(centreOf(scene->bar()));
+        harness.wait(1.3);
+    }
+    const double third = harness.sceneTime();
+    harness.tap(centreOf(scene->bar()));
+    harness.at(third, 0.4);
+    expectAt(scene->bar(), layout::L(320, 653), "the wrapper bounces in place first");
+    harness.at(third, 1.05);
+    const zv::Rect box = scene->bar()->getBoundingBox();
+    EXPECT_LT(box.getMaxX(), 0.f) << "the empty wrapper is still on screen";
+}
+
+// A spoon grabbed while it slides away after the stirring leaves like the
+// rest instead of snapping back for the rest of the scene.
+TEST_F(CocoLayerTest, ASpoonGrabbedAsTheStirringEndsStillLeaves) {
+    open(1);
+    readyForBowl(3);
+    ASSERT_TRUE(scene->nextButton()->isVisible());
+    harness.frames(6);  // 0.1 s into its 0.5 s slide
+    const zv::Vec2 grab = centreOf(scene->spoon());
+    harness.down(grab);
+    harness.frames(1);
+    harness.move(overPot());
+    harness.wait(0.6);  // held past the slide's end
+    harness.move(overPot() + zv::Vec2(1, 0));
+    harness.frames(1);
+    harness.up(overPot());
+    harness.wait(1.0);
+    EXPECT_NEAR(scene->spoon()->getPositionX(), -500 * layout::rx(), 0.01) << "the spoon came back";
+    EXPECT_EQ(scene->Drag_Type, 0);
+}
+
 TEST_F(CocoLayerTest, StirringThatStopsEarlyKeepsItsProgressAndSnapsTheSpoonBack) {
     open(1);
     choose(3);

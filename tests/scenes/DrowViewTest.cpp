@@ -332,7 +332,93 @@ TEST_F(DrowViewTest, ReleasingTheTreatAnywhereReturnsIt) {
         EXPECT_EQ(scene->treat()->getPosition(), rest);
         harness.wait(0.6);
     }
-    EXPECT_EQ(scene->board()->getPictureName(), "Color_Bg_2.png") << "the tap on the icon still picked it";
+    // A release is never a pick: the icon under the let-go treat is not chosen.
+    EXPECT_EQ(scene->board()->getPictureName(), "Color_Bg_1.png");
+    EXPECT_FALSE(scene->Tab_Used[0]);
+    EXPECT_EQ(SceneHarness::plays("color tap.mp3"), 0);
+}
+
+// One finger paints: a second finger neither moves the brush nor draws a
+// streak, nor puts the treat down; the painting finger goes on.
+TEST_F(DrowViewTest, ASecondFingerDoesNotMoveTheBrush) {
+    settle();
+    const zv::Vec2 a = layout::L(250, 420).point();
+    harness.down(treatPoint(), 0);
+    harness.frames(1);
+    harness.move(a, 0);
+    harness.frames(1);
+    const long long dabs = scene->dabsDrawn();
+    const zv::Vec2 held = scene->treat()->getPosition();
+    harness.down(layout::L(560, 800).point(), 1);
+    harness.frames(1);
+    harness.move(layout::L(80, 900).point(), 1);
+    harness.frames(1);
+    EXPECT_EQ(scene->treat()->getPosition(), held) << "the brush jumped to the second finger";
+    EXPECT_EQ(scene->dabsDrawn(), dabs);
+    harness.up(layout::L(80, 900).point(), 1);
+    harness.frames(1);
+    EXPECT_TRUE(scene->Brush_Down);
+    const zv::Vec2 b = layout::L(300, 420).point();
+    harness.move(b, 0);
+    harness.frames(1);
+    EXPECT_EQ(scene->treat()->getPosition(), scene->convertToNodeSpace(b));
+    EXPECT_GT(scene->dabsDrawn(), dabs);
+    harness.up(b, 0);
+    harness.frames(1);
+    EXPECT_FALSE(scene->Brush_Down);
+}
+
+// The hand blinks within a second when it is to be seen; where it is then.
+bool handBlinks(SceneHarness& harness, Drow_View* scene, zv::Vec2& at) {
+    zv::Sprite* hand = scene->hintHand();
+    for (int n = 0; n < 70; ++n) {
+        if (hand->isVisible() && hand->getPositionX() < 5000.f) {
+            at = scene->convertToWorldSpace(hand->getPosition());
+            return true;
+        }
+        harness.frames(1);
+    }
+    return false;
+}
+
+// The hand shows only where a tap works: after a stamp was picked and the
+// child went back to tab 1, not on the board, where taps do nothing now.
+TEST_F(DrowViewTest, TheHandLeavesTheBoardWhenTheStampIsGone) {
+    settle();
+    switchTo(2);
+    pick(2, 3);
+    zv::Vec2 at;
+    ASSERT_TRUE(handBlinks(harness, scene, at));
+    EXPECT_EQ(scene->hintHand()->getPosition(), layout::L(320, 568).point()) << "the stamp's place";
+    switchTo(1);
+    harness.wait(0.6);
+    ASSERT_TRUE(handBlinks(harness, scene, at));
+    EXPECT_FALSE(scene->board()->getBoundingBox().containsPoint(scene->convertToNodeSpace(at)))
+        << "the hand still blinks on the board";
+    harness.tap(at);
+    EXPECT_TRUE(scene->Tab_Used[0]) << "a tap where the hand shows picks";
+}
+
+// A child who only paints is shown the tab still needed, step by step, until
+// Next shows; each place the hand shows takes the tap.
+TEST_F(DrowViewTest, AfterPaintingTheHandShowsTheTabStillNeeded) {
+    settle();
+    stroke({layout::L(250, 420).point(), layout::L(380, 420).point()});
+    zv::Vec2 at;
+    harness.wait(1.0);
+    ASSERT_TRUE(handBlinks(harness, scene, at)) << "no cue after painting";
+    harness.tap(at);  // an icon of tab 1
+    EXPECT_TRUE(scene->Tab_Used[0]);
+    harness.wait(1.0);
+    ASSERT_TRUE(handBlinks(harness, scene, at));
+    harness.tap(at);  // tab 2's button
+    EXPECT_EQ(scene->Tab_No, 2);
+    harness.wait(2.0);
+    ASSERT_TRUE(handBlinks(harness, scene, at));
+    harness.tap(at);  // an icon of tab 2
+    EXPECT_TRUE(scene->Tab_Used[1]);
+    EXPECT_TRUE(scene->nextButton()->isVisible());
+    shot("hand-after-tabs");
 }
 
 }  // namespace

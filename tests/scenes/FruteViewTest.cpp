@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -190,12 +191,13 @@ TEST_F(FruteViewTest, ThePanelStandsOnEveryScreenWithItsIconsFromAPlainX50) {
 
 TEST_F(FruteViewTest, AChoiceFillsTheNextSlotAndBringsTheSlicesToTheSeam) {
     game.stop();
-    start([] { Candy_1_selected_Frute = {0, 7, 8, 9, 0}; });  // left by an earlier play
+    start([] { Candy_1_selected_Frute = {0, 7, 8, 9, 0}; });  // left by an earlier three-fruit play
+    EXPECT_EQ(Candy_1_selected_Frute, (std::array<int, kMoldSlots>{0, 0, 0, 0, 0})) << "a visit starts empty";
     enter();
     const double t0 = choose(1);
     EXPECT_EQ(Candy_1_selected_Frute[1], 1);
-    EXPECT_EQ(Candy_1_selected_Frute[2], 8) << "the scene does not clear the earlier choices";
-    EXPECT_EQ(Candy_1_selected_Frute[3], 9);
+    EXPECT_EQ(Candy_1_selected_Frute[2], 0) << "no fruit the child never chose";
+    EXPECT_EQ(Candy_1_selected_Frute[3], 0);
     EXPECT_EQ(Frute_Count(), 1);
     EXPECT_EQ(zvtest::GameHarness::plays("Tap-Battal.mp3"), 1);
     EXPECT_EQ(scene->sprite("bowl slot", 1)->getPictureName(), "Dummy_Bowl_1.png");

@@ -90,7 +90,9 @@ void Coco_Layer::touchBegan(const TouchPoint& touch) {
     // The empty wrapper takes no more taps, so a touch on it can reach the spoon.
     if (Stick_Tap_Left > 0 && bar_->getBoundingBox().containsPoint(p)) {
         breakBar();
-    } else if (spoon_->getBoundingBox().containsPoint(p)) {
+    } else if (Stick_Tap_Left == 0 && !stir_.done() && spoon_->getBoundingBox().containsPoint(p)) {
+        // The spoon belongs to the stirring only: once it is done the spoon
+        // is on its way out and a grab must not bring it back.
         Drag_Type = K::kDragSpoon;
     } else if (nextButtonHit(p)) {
         pressNext();
@@ -161,7 +163,12 @@ void Coco_Layer::breakBar() {
     }
     potLayer(Pot_Layer_No)->runAction(
         zv::Sequence::create(zv::DelayTime::create(K::kLayerWait), zv::FadeTo::create(K::kLayerFade, 255)));
-    if (Stick_Tap_Left == 0) spoon_->runAction(waitThenMove(K::kSpoonWait, K::kSpoonSlide, K::kSpoonRest));
+    if (Stick_Tap_Left == 0) {
+        // Empty, the wrapper has done its part: it leaves rather than hang
+        // over the bowl through the dip.
+        bar_->runAction(waitThenMove(K::kWrapperWait, K::kWrapperSlide, K::kBarAway));
+        spoon_->runAction(waitThenMove(K::kSpoonWait, K::kSpoonSlide, K::kSpoonRest));
+    }
 }
 
 // ---------------------------------------------------------------- step 3: stir

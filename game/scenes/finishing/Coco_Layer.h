@@ -30,7 +30,7 @@ class Sprite;
 struct Coco_Layer_Layout {
     using Pos = layout::Pos;
     static constexpr Pos kPanelAway = layout::L(312, 1500), kPanelIn = layout::L(312, 925);
-    static constexpr Pos kBarIn = layout::L(320, 653);
+    static constexpr Pos kBarIn = layout::L(320, 653), kBarAway = layout::L(-500, 653);
     static constexpr Pos kPotAway = layout::L(1500, 325).plusD();
     static constexpr Pos kSpoonRest = layout::L(360, 600).plusD();
     static constexpr Pos kBowlIn = layout::L(320, 365).plusD();
@@ -56,6 +56,8 @@ struct Coco_Layer_Layout {
     static constexpr float kPieceWait = 0.2f, kPieceFall = 0.5f, kPieceScale = 0.5f;
     static constexpr float kLayerWait = 1.2f, kLayerFade = 0.2f;
     static constexpr float kSpoonWait = 1.5f, kSpoonSlide = 0.5f;
+    // The empty wrapper slides back out once its bounce is over, before the spoon comes.
+    static constexpr float kWrapperWait = 0.5f, kWrapperSlide = 0.5f;
 
     // Step 3: stirring. Touch bounds 300·rx, 490·rx, 400·ry; spoon and tip by the table.
     static constexpr float kStirLeft = 300, kStirRight = 490, kStirLow = 400;
@@ -91,7 +93,7 @@ inline constexpr int kCocoStirStep = 250;  // a layer below this grows by 1 a mo
 // Nodes made with the scene, in order (the item panel first, by ItemPanel; the
 // treat last, by its recipe).
 inline constexpr mech::NodeRow kCocoLayerNodes[] = {
-    {.role = "chocolate bar", .picture = "chock_Stick_1_3.png", .at = layout::L(-500, 653)},
+    {.role = "chocolate bar", .picture = "chock_Stick_1_3.png", .at = Coco_Layer_Layout::kBarAway},
     {.role = "pot", .picture = "Choko_pot.png", .at = layout::L(320, 325).plusD()},
     {.role = "pot layer", .picture = "Pot_Chock_%d_%d.png", .number = 1, .at = layout::L(320, 325).plusD(),
      .opacity = 0, .count = 6},

@@ -179,11 +179,13 @@ zv::Vec2 Drow_View::toBoard(const zv::Vec2& layerPoint) const {
 
 void Drow_View::touchBegan(const TouchPoint& touch) {
     const zv::Vec2& p = touch.layer;
+    if (Brush_Down) return;  // a second finger while one paints does nothing
     if (nextButtonHit(p)) {
         pressNext();  // the button hides after its bounce; the board goes with the scene
         return;
     }
     if (drag_.begin(p)) {
+        Brush_Finger = touch.finger;
         pickUpTreat(p);
         return;
     }
@@ -211,7 +213,7 @@ void Drow_View::pickUpTreat(const zv::Vec2& point) {
 }
 
 void Drow_View::touchMoved(const TouchPoint& touch) {
-    if (Brush_Down) paint(touch.layer);
+    if (Brush_Down && touch.finger == Brush_Finger) paint(touch.layer);
 }
 
 void Drow_View::paint(const zv::Vec2& point) {
@@ -241,15 +243,14 @@ void Drow_View::paint(const zv::Vec2& point) {
 void Drow_View::putDownTreat() {
     using namespace layout;
     Brush_Down = false;
+    Brush_Finger = -1;
     Brush_Last = Brush_Now = zv::Vec2(K::kRestX * rx(), K::kRestY * ry());
 }
 
 void Drow_View::placeStamp(const zv::Vec2& point) {
     zv::AudioEngine::getInstance()->playEffect("Color fill tap.mp3");
-    if (zv::Sprite* hand = hintHand()) {
-        hand->stopAllActions();
-        hand->setVisible(false);
-    }
+    stampCue_ = false;
+    startTabHint(K::kTabHintWait);
     // Stamps are tab 2's items: a tab-2 pick starts stamp mode and any switch of tabs ends it.
     zv::Sprite* stamp = zv::Sprite::create(mech::picture("Drowing_Use_item_2_%d.png", Item_No));
     stamp->setPosition(toBoard(point));
@@ -261,10 +262,15 @@ void Drow_View::placeStamp(const zv::Vec2& point) {
 }
 
 void Drow_View::touchEnded(const TouchPoint& touch) {
+    if (Brush_Down) {
+        // Only the painting finger puts the treat down, wherever it is let
+        // go; a release of the treat is never a pick of the icon under it.
+        if (touch.finger != Brush_Finger) return;
+        drag_.end();
+        startTabHint(K::kTabHintWait);
+        return;
+    }
     if (isTap(touch.layer)) pickItem(touch.layer);
-    // The treat goes back on every release, a release that is also a tap on
-    // the panel included: held with no finger on it, it would stay stuck.
-    drag_.end();
 }
 
 void Drow_View::pickItem(const zv::Vec2& point) {
@@ -276,11 +282,7 @@ void Drow_View::pickItem(const zv::Vec2& point) {
         Item_No = j;
         if (Tab_No == 2) {
             Stamp_Mode = true;
-            if (zv::Sprite* hand = hintHand()) {
-                hand->stopAllActions();
-                hand->setPosition(K::kStampHand);
-                hand->runAction(zv::RepeatForever::create(zv::Blink::create(K::kBlink, 1)));
-            }
+            stampCue_ = true;  // the hand blinks on the board at once
         } else {
             board_->setTexture(mech::picture("Color_Bg_%d.png", j));  // the trail stays
             if (zv::ParticleSystem* sparkle = completionParticle()) {
@@ -294,6 +296,7 @@ void Drow_View::pickItem(const zv::Vec2& point) {
         set_touch_off();
         scheduleTouchOn(K::kPickGate);
         showNextWhenBothTabsUsed();
+        startTabHint(stampCue_ ? 0.f : K::kTabHintWait);
     }
 }
 
@@ -307,8 +310,57 @@ void Drow_View::switchTab(int t) {
     selectTab(t, K::kTabPulseScale, 0.f);
     set_touch_off();
     scheduleTouchOn(K::kPickGate);
+    stampCue_ = false;
+    // The row slides home first: the hand then finds an icon in the window.
+    startTabHint(K::kOpeningScroll);
 }
 
 void Drow_View::showNextWhenBothTabsUsed() {
     if (Tab_Used[0] && Tab_Used[1] && nextButton()) nextButton()->setVisible(true);
+}
+
+void Drow_View::startTabHint(float wait) {
+    zv::Sprite* hand = hintHand();
+    if (!hand) return;
+    hand->stopAllActions();
+    hand->setVisible(false);
+    placeHintHand();
+    runForeverAfter(hand, wait,
+                    zv::Sequence::create(zv::CallFunc::create([this] { placeHintHand(); }),
+                                         zv::Blink::create(K::kBlink, 1), nullptr));
+}
+
+void Drow_View::placeHintHand() {
+    zv::Sprite* hand = hintHand();
+    if (!hand) return;
+    zv::Vec2 at;
+    if (hintPlace(at))
+        hand->setPosition(at);
+    else
+        layout::park(hand);  // nothing left to show: Next pulses
+}
+
+bool Drow_View::hintPlace(zv::Vec2& at) const {
+    if (Stamp_Mode && stampCue_) {
+        at = K::kStampHand.point();
+        return true;
+    }
+    if (Tab_Used[0] && Tab_Used[1]) return false;
+    const int needed = Tab_Used[size_t(Tab_No - 1)] ? 3 - Tab_No : Tab_No;
+    if (needed != Tab_No) {  // a tap on the other tab's button switches to it
+        at = tabButtons_[size_t(needed - 1)]->getPosition();
+        return true;
+    }
+    // The selected tab is still needed: an icon that stands in its window.
+    const ItemPanel& row = tabs_[size_t(Tab_No - 1)];
+    for (int j = 1; j <= row.itemCount(); ++j) {
+        const zv::Sprite* icon = row.item(j);
+        const zv::Size s = icon->getContentSize();
+        const zv::Vec2 world = icon->convertToWorldSpace(zv::Vec2(s.width * 0.5f, s.height * 0.5f));
+        if (row.windowContains(world)) {
+            at = convertToNodeSpace(world);
+            return true;
+        }
+    }
+    return false;
 }

@@ -4,7 +4,9 @@
 // trail in its chocolate's colour, 110 units above the finger. The panel's
 // first tab changes the board's background, the second picks a stamp that
 // the next touch on the board places. Next shows once an item of each tab has
-// been picked. The board lives only as long as the scene.
+// been picked; until then the hint hand shows the tap still needed (the tab
+// not yet used, or an icon of the selected one). One finger paints, and the
+// release of the treat never picks. The board lives only as long as the scene.
 //
 // The board shows only through the board mask's hole, so trail and stamps
 // beyond the board are covered.
@@ -79,6 +81,7 @@ struct Drow_View_Layout {
     static constexpr float kStampGrow = 0.5f;
     static constexpr float kIconBounce = 0.2f;
     static constexpr float kPickGate = 0.5f;
+    static constexpr float kTabHintWait = 1.5f;  // after an action, before the hand shows the next tap
 };
 
 // Nodes made with the scene, in order (the paint layer, the board mask and the
@@ -125,6 +128,7 @@ public:
     std::array<bool, Drow_View_Layout::kTabs> Tab_Used{false, false};
     bool Stamp_Mode = false;
     bool Brush_Down = false;
+    int Brush_Finger = -1;  // the finger that holds the treat; no other one paints
     zv::Vec2 Brush_Last, Brush_Now;
     // The brush sound played less than 1.1 s ago (the frame's sound guard).
     bool Brush_Sound_On() const { return soundGuard(); }
@@ -151,6 +155,7 @@ protected:
     void touchBegan(const TouchPoint& touch) override;
     void touchMoved(const TouchPoint& touch) override;
     void touchEnded(const TouchPoint& touch) override;
+    int heldFinger() const override { return Brush_Down ? Brush_Finger : -1; }
 
 private:
     static bool validTab(int t) { return t >= 1 && t <= Drow_View_Layout::kTabs; }
@@ -163,6 +168,11 @@ private:
     void pickItem(const zv::Vec2& point);
     void switchTab(int t);
     void showNextWhenBothTabsUsed();
+    // The hint hand blinks, after `wait`, where a tap works and moves the
+    // scene on (hintPlace); it follows the place once a blink.
+    void startTabHint(float wait);
+    void placeHintHand();
+    bool hintPlace(zv::Vec2& at) const;
     zv::Vec2 toBoard(const zv::Vec2& layerPoint) const;
 
     int Drag_Type = 0;
@@ -179,4 +189,5 @@ private:
     std::array<ItemPanel, Drow_View_Layout::kTabs> tabs_;
     std::vector<zv::Sprite*> stamps_;
     long long dabs_ = 0;
+    bool stampCue_ = false;  // a stamp is picked and none placed yet: the hand is on the board
 };

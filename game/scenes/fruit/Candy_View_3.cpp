@@ -158,18 +158,23 @@ void Candy_View_3::touchEnded(const TouchPoint& touch) {
     const bool nextHidden = !nextButton()->isVisible();
     if (isTap(touch.layer)) {
         const zv::Vec2 world = toWorld(touch.layer);
-        if (nextHidden && moldPanel_.windowContains(world)) {
-            for (int s : moldPanel_.itemsAt(world)) chooseMold(s, touch.game);
+        // Only the panel of the current stage takes the tap.
+        if (stage_ == Stage::Mold && nextHidden && moldPanel_.windowContains(world)) {
+            for (int s : moldPanel_.itemsAt(world)) {
+                chooseMold(s, touch.game);
+                break;  // one mold per tap
+            }
             return;
         }
-        if (Layer_No >= 1 && choose(itemPanel(Layer_No), Pending::Item, lock_schemes::kFlower, Layer_No, world,
-                                    &Candy_View_3::chooseItem, touch))
+        if (stage_ == Stage::Items && choose(itemPanel(Layer_No), Pending::Item, lock_schemes::kFlower, Layer_No,
+                                             world, &Candy_View_3::chooseItem, touch))
             return;
-        if (nextHidden && choose(bottlePanel_, Pending::Bottle, lock_schemes::kFlavourBottle, 0, world,
-                                 &Candy_View_3::chooseBottle, touch))
+        if (stage_ == Stage::Bottles && nextHidden &&
+            choose(bottlePanel_, Pending::Bottle, lock_schemes::kFlavourBottle, 0, world,
+                   &Candy_View_3::chooseBottle, touch))
             return;
-        if (nextHidden && choose(stickPanel_, Pending::Stick, lock_schemes::kStick, 0, world,
-                                 &Candy_View_3::chooseStick, touch))
+        if (stage_ == Stage::Sticks && nextHidden &&
+            choose(stickPanel_, Pending::Stick, lock_schemes::kStick, 0, world, &Candy_View_3::chooseStick, touch))
             return;
     }
     // Released anywhere but on its target: the bowl or the mold snaps back.
@@ -214,6 +219,7 @@ void Candy_View_3::chooseMold(int s, const zv::Vec2& at) {
     moldBack_->setOpacity(254);
     moldBack_->setPosition(at);
     b->addChild(moldBack_, 0);
+    stage_ = Stage::None;
 
     stick_ = zv::Sprite::create("Level_3_Stick_1.png");
     stick_->setScale(sx(), sy());
@@ -277,6 +283,7 @@ void Candy_View_3::startFruitLayer() {
                                                zv::MoveTo::create(kPanelSlide, S(K::kItemPanelX, K::kItemPanelY)),
                                                nullptr));
     Layer_No = 1;
+    stage_ = Stage::Items;
     showItemRow(items_[0]);
     scheduleTouchOn(kLayerGate);
 }

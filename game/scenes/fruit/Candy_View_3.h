@@ -150,6 +150,11 @@ public:
     // Which panel the popup's pending item came from.
     enum class Pending { None, Item, Bottle, Stick };
     Pending pendingKind() const { return pendingKind_; }
+    // Which panel takes a tap now. The panels not in use wait above the screen,
+    // where some screen shapes still show (and hit) an edge of them; a tap on a
+    // panel whose stage has not come, or has passed, does nothing.
+    enum class Stage { Mold, Items, Bottles, Sticks, None };
+    Stage stage() const { return stage_; }
 
     // Nodes, for the tests, the demo and the benchmark.
     zv::Node* board() const { return gameLayer(); }
@@ -249,5 +254,6 @@ private:
     std::vector<zv::Sprite*> candyPieces_;   // 1..5 in layer 3
 
     Pending pendingKind_ = Pending::None;
+    Stage stage_ = Stage::Mold;
     float wideShift_ = 0.f;  // the wide panels' move to the right, in board units
 };

@@ -40,10 +40,12 @@ void Candy_View_3::bringInBottles(int tag) {
                                                          nullptr));
     bottlePanel_.runOpeningScroll(0.f, K::kBottleScroll);
     bottlePanel_.scrollView()->setScale(baseScale());
+    stage_ = Stage::Bottles;
     scheduleTouchOn(kBottlesGate);
 }
 
 void Candy_View_3::chooseBottle(int i, const TouchPoint& touch) {
+    stage_ = Stage::None;  // one bottle per layer
     Candy_3_flv[size_t(Layer_No)] = i;  // at the tap, before anything moves
     moveParticleTo(moldBack_->getPosition());
     zv::ProgressTimer* layer = layerSprite(Layer_No);
@@ -116,6 +118,7 @@ void Candy_View_3::nextLayer() {
                                                nullptr));
     parkItemRow(itemPanel(Layer_No));
     ++Layer_No;
+    stage_ = Stage::Items;
     showItemRow(itemPanel(Layer_No));
     scheduleTouchOn(kLayerGate);
 }

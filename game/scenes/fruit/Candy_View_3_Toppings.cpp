@@ -18,6 +18,7 @@ using K = Candy_View_3_Layout;
 // --- the item choice ------------------------------------------------------------------
 
 void Candy_View_3::chooseItem(int item, const TouchPoint&) {
+    stage_ = Stage::None;  // one item per layer
     nextButton()->setVisible(false);
     zv::AudioEngine::getInstance()->playEffect("Tap-Battal.mp3");
     if (zv::Sprite* icon = itemPanel(Layer_No).item(item)) icon->runAction(pulse());
@@ -162,10 +163,12 @@ void Candy_View_3::bringInSticks() {
     stickPanel_.panel()->runAction(zv::Sequence::create(zv::DelayTime::create(kPanelWait),
                                                         zv::MoveTo::create(kPanelSlide, panelPlace(K::kPanelY)),
                                                         nullptr));
+    stage_ = Stage::Sticks;
     scheduleTouchOn(kStickPanelGate);
 }
 
 void Candy_View_3::chooseStick(int t, const TouchPoint&) {
+    stage_ = Stage::None;
     zv::AudioEngine::getInstance()->playEffect("Tap-Battal.mp3");
     Candy_3_Stick = t;
     zv::Sprite* chosen = stickPanel_.item(t);

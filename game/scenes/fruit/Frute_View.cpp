@@ -79,6 +79,9 @@ zv::Sprite* Frute_View::pouringBowl() const { return bowls_ ? bowls_->bowl() : n
 zv::Sprite* Frute_View::bowlPiece(int i) const { return bowls_ ? bowls_->bowlPiece(i) : nullptr; }
 
 bool Frute_View::buildScene() {
+    // Each visit starts with no fruit chosen: a one-fruit play after a
+    // three-fruit one must not carry the earlier rows to the chocolate scene.
+    Candy_1_selected_Frute.fill(0);
     panel_ = ItemPanel::build(kFruitPanel, this, L(K::kPanelX, K::kPanelAwayY), &lock_schemes::kFruit);
     if (!panel_.isBuilt()) return false;
     locks().addScrollView(panel_.scrollView());

@@ -6,7 +6,7 @@
 // player drags over the mold so the pieces fly into its rows; the second Next
 // caps the mold and brings in the fridge, the player drags the mold in, and
 // the frozen candy comes out spinning; the third Next leads to the chocolate
-// scene. Writes Candy_1_selected_Frute[1..3] (never clears it).
+// scene. Clears Candy_1_selected_Frute on entry and writes [1..3].
 //
 // The stage is the Next button's tag: 10 mold and bowls, 20 fridge, 30 leave.
 // Cutting, dragging, the bowl pour and the freeze are the shared mechanics;

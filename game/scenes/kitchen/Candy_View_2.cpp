@@ -418,6 +418,8 @@ void Candy_View_2::touchBegan(const TouchPoint& t) {
 void Candy_View_2::startDrag(int type) {
     Drag_Type = type;
     stopHand();
+    // Taken while it still slides in, the lid follows the finger, not the slide.
+    if (type == kLid) n_.looseLid->stopAllActions();
     moveParticle(kitchen_layout::kParticleAtDrag[type == kLid ? 0 : type <= kBlender ? 1 : 2]);
     if (type == kBlender) zv::AudioEngine::getInstance()->playEffect("Drill new.mp3", true);
 }

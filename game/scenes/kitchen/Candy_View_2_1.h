@@ -27,7 +27,10 @@ struct Candy_View_2_1_Layout {
     static constexpr float kStickAngle = 180;
     // Entry, seconds from creation.
     static constexpr float kLiftWait = 1.5f, kLift = 0.5f, kLiftAngle = -45, kAway = 6.0f;
-    static constexpr Pos kLiftTo = layout::S(900, 1000);
+    // Away while the jug pours: far enough right that the tilted stick (up to
+    // 246 units either side of its centre) stays off a 3:4 screen too, which
+    // shows 106 units beyond the game layer; 900 left its end in view there.
+    static constexpr Pos kLiftTo = layout::S(1100, 1000);
     static constexpr Pos kJugFrom = layout::S(1000, 608), kJugAt = layout::S(420, 608);
     static constexpr float kJugWait = 2.5f, kJugSlide = 0.5f, kJugPour = 4.0f;
     static constexpr Pos kStreamAt = layout::S(330, 600);

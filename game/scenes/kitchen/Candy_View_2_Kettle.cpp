@@ -84,7 +84,11 @@ void Candy_View_2::burnerEntry() {
 }
 
 void Candy_View_2::lidDropped() {
+    // The drop ends the lid's slide-in (the gate opens before it is over),
+    // or the slide would bring a second loose lid back beside the kettle.
+    n_.looseLid->stopAllActions();
     layout::park(n_.looseLid);
+    if (n_.burnerButton->getTag() != 0) return;  // already on: the knob is armed or pressed
     n_.kettleLid->setVisible(true);
     moveParticle(Boiling::kLidParticle);
     sparkle();

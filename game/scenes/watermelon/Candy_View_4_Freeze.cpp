@@ -2,6 +2,9 @@
 // glass is dragged inside to freeze; between the freezes a stick goes in and
 // a lemon is cut and two pieces drop into the glass. After the third freeze
 // the treat, out of its cup, is saved as the picture the eating scene shows.
+#include <cstdio>
+#include <string>
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -13,6 +16,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/TextureCache.h"
 #include "game/core/Globals.h"
 #include "game/core/mechanics/FruitCut.h"
@@ -60,9 +64,13 @@ constexpr mech::FridgeConfig kGlassFridge = [] {
     c.spin = Fridge::kUpright;
     return c;
 }();
+// After the third freeze the treat still grows and moves after 9 s; Next
+// waits until it is at rest (the freeze below shows it), so the picture
+// Next takes is of the whole treat where it stands.
 constexpr mech::FridgeConfig kLastFridge = [] {
     mech::FridgeConfig c = kGlassFridge;
     c.spin = Fridge::kUpsideDown;
+    c.nextAt = 0;
     return c;
 }();
 
@@ -139,10 +147,12 @@ void Candy_View_4::freezeGlass() {
         // The treat leaves its cup: the inside becomes frost, the front goes away.
         zv::Sprite* back = glass_.back;
         zv::Sprite* front = glass_.front;
+        zv::Sprite* next = nextButton();
         backAfter = zv::Sequence::create(DelayTime::create(Fridge::kInside),
                                          CallFunc::create([back] { back->setTexture("Plastic_Glass_back_1.png"); }),
                                          ScaleTo::create(Fridge::kGrow, sx, sy),
-                                         zv::MoveTo::create(Fridge::kGrow, S(Fridge::kTreatAt)), nullptr);
+                                         zv::MoveTo::create(Fridge::kGrow, S(Fridge::kTreatAt)),
+                                         CallFunc::create([next] { if (next) next->setVisible(true); }), nullptr);
         frontAfter = zv::Sequence::create(DelayTime::create(Fridge::kInside), CallFunc::create([front] { layout::park(front); }),
                                           ScaleTo::create(Fridge::kGrow, sx, sy), nullptr);
         setPhase(kThirdFreeze);
@@ -250,8 +260,13 @@ void Candy_View_4::lemonIntoGlass() {
 // --- the end --------------------------------------------------------------------------------
 
 void Candy_View_4::beforeNextView() {
-    if (!saveTreatPicture())
+    if (!saveTreatPicture()) {
+        // An older treat's picture must not stand in for this one: without
+        // a file the eating scene takes its missing-picture path.
+        const std::string old = zv::FileUtils::getInstance()->getWritablePath() + kTreatPicture;
+        std::remove(old.c_str());
         zv::logAt(zv::LogLevel::Warn, "Candy_View_4: the treat picture was not saved; the eating scene shows none");
+    }
 }
 
 bool Candy_View_4::saveTreatPicture() {
@@ -263,6 +278,12 @@ bool Candy_View_4::saveTreatPicture() {
     target->setPosition(int(view.width) / 2.f, int(view.height) / 2.f);
     zv::Scene* running = zv::Director::getInstance()->getRunningScene();
     if (running) running->setScaleY(1.0f);
+    // The treat at rest: its full size at its place, whatever is still running.
+    if (Fridge_Count >= 3) {
+        glass_.back->stopAllActions();
+        glass_.back->setScale(layout::sx(), layout::sy());
+        glass_.back->setPosition(S(Fridge::kTreatAt));
+    }
     target->beginWithClear(0, 0, 0, 0);
     // Drawn where it stands on the screen, so the eating scene, which lays
     // the picture over the whole screen, shows the treat on its stick.
