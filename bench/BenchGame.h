@@ -65,12 +65,15 @@ inline Game& startedGame(const char* dataDirName, const zv::HeadlessHost::Config
 
 class FreshGame {
 public:
-    FreshGame(benchmark::State& state, const char* dataDirName) : state_(state) {
+    FreshGame(benchmark::State& state, const char* dataDirName, int width = 640, int height = 1136)
+        : state_(state) {
         zv::AutoreleasePool::instance().drain();
         liveBefore_ = zv::Ref::getLiveCount();
         if (servicesUp(dataDirName, error_)) {
             app_ = createGameApplication(zv::LaunchOptions::current());
             zv::HeadlessHost::Config config;
+            config.width = width;
+            config.height = height;
             config.drawEveryFrame = true;
             ready_ = host_.start(*app_, config, error_);
         }

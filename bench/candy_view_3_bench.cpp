@@ -6,6 +6,7 @@
 // The scene is played up to there as a child plays it, so the fruit scene's
 // pictures must be built.
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,6 +143,7 @@ void measureFrames(benchmark::State& state) {
     unsigned calls = 0;
     for (auto _ : state) {
         game().host.advance(1);
+        glFinish();  // the GPU's work inside the frame, not left to stall a later one
         calls = std::max(calls, zv::Director::getInstance()->getRenderer()->getDrawCallsLastFrame());
     }
     state.counters["draw_calls"] = double(calls);

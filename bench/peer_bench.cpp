@@ -1,6 +1,6 @@
 // Our renderer against SDL2's SDL_Renderer (opengles2 driver, batching on) on
 // the same sprite workloads, headless at 640 x 1136 on the same machine:
-//   200 sprites of 10 pictures, 2,000 sprites of 50 pictures of varied sizes,
+//   200 sprites of 10 pictures, 2,000 sprites of 50 and 20,000 of 200 pictures of varied sizes,
 //   and a recipe-like frame (a full-screen background, 60 items, 100 additive
 //   particles).
 // SDL draws each workload twice: one texture per picture, and every picture in
@@ -124,9 +124,16 @@ Workload recipeLike() {
     return w;
 }
 
+// Their names, for registering the benchmarks without making any picture
+// (the start-up hello runs this same program and must not pay for them).
+constexpr const char* kWorkloadNames[] = {"200 sprites x 10 pictures", "2000 sprites x 50 pictures",
+                                          "20000 sprites x 200 pictures", "recipe-like"};
+constexpr size_t kWorkloadCount = sizeof(kWorkloadNames) / sizeof(kWorkloadNames[0]);
+
 const std::vector<Workload>& workloads() {
-    static const std::vector<Workload> all = {sprites("200 sprites x 10 pictures", 10, 200, false),
-                                              sprites("2000 sprites x 50 pictures", 50, 2000, true), recipeLike()};
+    static const std::vector<Workload> all = {sprites(kWorkloadNames[0], 10, 200, false),
+                                              sprites(kWorkloadNames[1], 50, 2000, true),
+                                              sprites(kWorkloadNames[2], 200, 20000, true), recipeLike()};
     return all;
 }
 
@@ -438,8 +445,8 @@ public:
 
 const bool registered = [] {
     for (int round = 1; round <= kRounds; ++round)
-        for (size_t k = 0; k < workloads().size(); ++k) {
-            const std::string base = "peer/" + workloads()[k].name + "/";
+        for (size_t k = 0; k < kWorkloadCount; ++k) {
+            const std::string base = "peer/" + std::string(kWorkloadNames[k]) + "/";
             const std::string r = "round " + std::to_string(round);
             benchmark::RegisterBenchmark((base + "ours/" + r).c_str(), [k](benchmark::State& s) { BM_Ours(s, k); })
                 ->Unit(benchmark::kMicrosecond)->MinTime(0.3);
@@ -532,16 +539,11 @@ double runProcess(const std::vector<std::string>& args) {
 void BM_StartUp(benchmark::State& state, bool game) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zv-peer-bench";
     std::filesystem::create_directories(dir);
-    const std::string script = (dir / "first-frame.txt").string();
-    std::FILE* f = std::fopen(script.c_str(), "w");
-    if (f) {
-        std::fputs("wait 0.0167\n", f);
-        std::fclose(f);
-    }
+    // Without a script the headless game plays one frame, draws it and waits for the GPU.
     const std::string binary = std::string(ZV_ASSET_DIR) + "/../game/zuvirazov";
     const std::vector<std::string> args =
         game ? std::vector<std::string>{binary, "--headless", "--device", "640x1136", "--data-dir",
-                                        (dir / "start-up data").string(), "--script", script}
+                                        (dir / "start-up data").string()}
              : std::vector<std::string>{selfPath, "--hello"};
     for (auto _ : state) {
         const double ms = runProcess(args);

@@ -1,6 +1,7 @@
-// A `shot` of a real frame (the main menu at 640 x 1136): the whole command
-// (read back, encode, write) and the PNG encoding alone. Scripts take a shot
-// a second, so this is what bounds how much faster than real time they run.
+// A `shot` of a real frame (the main menu at 640 x 1136 and at 1536 x 2048):
+// the whole command (draw, read back, encode, write), the read-back alone
+// (with the flip and un-premultiply) and the PNG encoding alone. Scripts take
+// a shot a second, so this is what bounds how much faster than real time they run.
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +17,10 @@ namespace {
 
 constexpr const char* kData = "zv-shot-bench";
 
+zv::GLRenderer* renderer() { return dynamic_cast<zv::GLRenderer*>(zv::Director::getInstance()->getRenderer()); }
+
 void BM_Shot(benchmark::State& state) {
-    zvbench::FreshGame fresh(state, kData);
+    zvbench::FreshGame fresh(state, kData, int(state.range(0)), int(state.range(1)));
     if (!fresh.ready()) return;
     zv::Director::getInstance()->replaceScene(Main_Scrren::createScene());
     fresh.host().wait(3.0);
@@ -27,17 +30,28 @@ void BM_Shot(benchmark::State& state) {
         if (!fresh.host().shot(path, error)) state.SkipWithError(error.c_str());
     state.counters["bytes"] = double(std::filesystem::file_size(path));
 }
-BENCHMARK(BM_Shot)->Name("shot/Main_Scrren")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shot)->Name("shot/Main_Scrren")->Args({640, 1136})->Args({1536, 2048})->Unit(benchmark::kMillisecond);
 
-void BM_EncodeFrame(benchmark::State& state) {
-    zvbench::FreshGame fresh(state, kData);
+void BM_ReadBack(benchmark::State& state) {
+    zvbench::FreshGame fresh(state, kData, int(state.range(0)), int(state.range(1)));
     if (!fresh.ready()) return;
     zv::Director::getInstance()->replaceScene(Main_Scrren::createScene());
     fresh.host().wait(3.0);
     fresh.frame();
     zv::Image frame;
-    auto* r = dynamic_cast<zv::GLRenderer*>(zv::Director::getInstance()->getRenderer());
-    if (!r || !r->readFramebuffer(frame)) {
+    for (auto _ : state)
+        if (!renderer() || !renderer()->readFramebuffer(frame)) state.SkipWithError("no frame to read back");
+}
+BENCHMARK(BM_ReadBack)->Name("read back/Main_Scrren")->Args({640, 1136})->Args({1536, 2048})->Unit(benchmark::kMillisecond);
+
+void BM_EncodeFrame(benchmark::State& state) {
+    zvbench::FreshGame fresh(state, kData, int(state.range(0)), int(state.range(1)));
+    if (!fresh.ready()) return;
+    zv::Director::getInstance()->replaceScene(Main_Scrren::createScene());
+    fresh.host().wait(3.0);
+    fresh.frame();
+    zv::Image frame;
+    if (!renderer() || !renderer()->readFramebuffer(frame)) {
         state.SkipWithError("no frame to read back");
         return;
     }
@@ -45,6 +59,6 @@ void BM_EncodeFrame(benchmark::State& state) {
     for (auto _ : state) bytes = frame.encodePng(true).size();
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_EncodeFrame)->Name("encode/Main_Scrren frame")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeFrame)->Name("encode/Main_Scrren frame")->Args({640, 1136})->Args({1536, 2048})->Unit(benchmark::kMillisecond);
 
 }  // namespace

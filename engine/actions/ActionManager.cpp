@@ -33,6 +33,7 @@ Action* ActionManager::addAction(Action* action, Node* target, bool paused) {
         }
         action = copy;
     }
+    target->engineStateReleased_ = false;
     Element* e = find(target);
     if (!e) {
         auto owned = std::make_unique<Element>();

@@ -1,6 +1,7 @@
 #include "engine/director/Scheduler.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "engine/base/Log.h"
 
@@ -25,6 +26,7 @@ struct Scheduler::Timer {
     unsigned int fired = 0;
     bool useDelay = false;
     bool removed = false;
+    bool isUpdate = false;
     unsigned long long id = 0;
     unsigned long long skipFrame = 0;  // scheduled during this update: starts next frame
 };
@@ -35,6 +37,9 @@ Scheduler::~Scheduler() {
     // A callback going away may release a node that unschedules itself: take the
     // lists out first so that call finds nothing to sweep.
     compacting_ = true;
+    byTarget_.clear();
+    updateOf_.clear();
+    removedPending_.clear();
     std::vector<Timer*> all;
     all.swap(timers_);
     all.insert(all.end(), updates_.begin(), updates_.end());
@@ -43,9 +48,30 @@ Scheduler::~Scheduler() {
 }
 
 Scheduler::Timer* Scheduler::findTimer(const void* target, const std::string& key) const {
-    for (Timer* t : timers_)
-        if (!t->removed && t->target == target && t->key == key) return t;
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return nullptr;
+    for (Timer* t : it->second)
+        if (t->key == key) return t;
     return nullptr;
+}
+
+void Scheduler::markRemoved(Timer* t) {
+    if (t->removed) return;
+    t->removed = true;
+    if (t->isUpdate) {
+        auto it = updateOf_.find(t->target);
+        if (it != updateOf_.end() && it->second == t) updateOf_.erase(it);
+    } else if (auto it = byTarget_.find(t->target); it != byTarget_.end()) {
+        auto& own = it->second;
+        for (size_t i = 0; i < own.size(); ++i)
+            if (own[i] == t) {
+                own.erase(own.begin() + std::ptrdiff_t(i));
+                break;
+            }
+        if (own.empty()) byTarget_.erase(it);
+    }
+    removedPending_.push_back(t);
+    ++removedInLists_;
 }
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned int repeat,
@@ -60,6 +86,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
         t->target = target;
         t->key = key;
         timers_.push_back(t);
+        byTarget_[target].push_back(t);
     }
     // A pending call under the same key is replaced: new callback, timing from zero.
     t->fn = callback;
@@ -86,7 +113,7 @@ void Scheduler::scheduleOnce(const Callback& callback, void* target, float delay
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-    if (Timer* t = findTimer(target, key)) t->removed = true;
+    if (Timer* t = findTimer(target, key)) markRemoved(t);
     if (!updating_) compact();
 }
 
@@ -95,21 +122,23 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    for (Timer* t : timers_)
-        if (t->target == target) t->removed = true;
-    for (Timer* t : updates_)
-        if (t->target == target) t->removed = true;
+    if (auto it = byTarget_.find(target); it != byTarget_.end()) {
+        std::vector<Timer*> own;
+        own.swap(it->second);
+        byTarget_.erase(it);
+        for (Timer* t : own) markRemoved(t);
+    }
+    if (auto it = updateOf_.find(target); it != updateOf_.end()) markRemoved(it->second);
     if (!updating_) compact();
 }
 
 void Scheduler::scheduleUpdate(const Callback& callback, void* target, bool paused) {
     if (!callback) return;
-    Timer* found = nullptr;
-    for (Timer* t : updates_)
-        if (!t->removed && t->target == target) found = t;
+    Timer*& found = updateOf_[target];
     if (!found) {
         found = new Timer();
         found->target = target;
+        found->isUpdate = true;
         updates_.push_back(found);
     }
     found->fn = callback;
@@ -118,26 +147,22 @@ void Scheduler::scheduleUpdate(const Callback& callback, void* target, bool paus
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    for (Timer* t : updates_)
-        if (t->target == target) t->removed = true;
+    if (auto it = updateOf_.find(target); it != updateOf_.end()) markRemoved(it->second);
     if (!updating_) compact();
 }
 
-bool Scheduler::isUpdateScheduled(const void* target) const {
-    for (Timer* t : updates_)
-        if (!t->removed && t->target == target) return true;
-    return false;
-}
+bool Scheduler::isUpdateScheduled(const void* target) const { return updateOf_.count(target) != 0; }
 
 void Scheduler::unscheduleAll() {
-    for (Timer* t : timers_) t->removed = true;
-    for (Timer* t : updates_) t->removed = true;
+    // Copies: marking edits the lists' index, not the lists.
+    for (Timer* t : std::vector<Timer*>(timers_)) markRemoved(t);
+    for (Timer* t : std::vector<Timer*>(updates_)) markRemoved(t);
     paused_.clear();
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.clear();
     }
-    if (!updating_) compact();
+    if (!updating_) compact(true);
 }
 
 void Scheduler::pauseTarget(void* target) { paused_.insert(target); }
@@ -208,7 +233,7 @@ void Scheduler::update(float dt) {
             if (t->removed || t->id != id) break;
             ++t->fired;
             if (t->repeat != REPEAT_FOREVER && t->fired > t->repeat) {
-                t->removed = true;
+                markRemoved(t);
                 break;
             }
             if (t->interval <= 0.f || isTargetPaused(t->target)) break;  // every frame: once a frame
@@ -219,31 +244,43 @@ void Scheduler::update(float dt) {
     if (!updating_) compact();
 }
 
-void Scheduler::compact() {
-    // Deleting a timer destroys its callback, which may hold the last reference to a
-    // node whose destructor unschedules (and so compacts) again. The lists are swept
-    // first and the timers deleted after, and a nested call only marks: the loop here
-    // picks up what it marked.
+void Scheduler::releaseRemovedCallbacks() {
+    // Destroying a callback may release a node whose destructor unschedules
+    // more: that marks them and the loop picks them up.
+    while (!removedPending_.empty()) {
+        std::vector<Timer*> batch;
+        batch.swap(removedPending_);
+        std::vector<Callback> dead;
+        dead.reserve(batch.size());
+        for (Timer* t : batch) dead.push_back(std::move(t->fn));
+    }
+}
+
+void Scheduler::compact(bool always) {
+    // Removed timers leave the lists in one sweep once they are many (at least
+    // half the lists), so removing n calls one by one costs O(n) in all. Their
+    // callbacks go at once. A nested call (from a callback being destroyed)
+    // only marks: the outer call picks up what it marked.
     if (compacting_) return;
     compacting_ = true;
-    std::vector<Timer*> dead;
-    auto sweep = [&dead](std::vector<Timer*>& list) {
-        size_t w = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i]->removed) {
-                dead.push_back(list[i]);
-            } else {
-                list[w++] = list[i];
+    releaseRemovedCallbacks();
+    const size_t listed = timers_.size() + updates_.size();
+    if (removedInLists_ > 0 && (always || (removedInLists_ >= 32 && removedInLists_ * 2 >= listed))) {
+        auto sweep = [](std::vector<Timer*>& list) {
+            size_t w = 0;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i]->removed) {
+                    delete list[i];
+                } else {
+                    list[w++] = list[i];
+                }
             }
-        }
-        list.resize(w);
-    };
-    do {
-        dead.clear();
+            list.resize(w);
+        };
         sweep(timers_);
         sweep(updates_);
-        for (Timer* t : dead) delete t;
-    } while (!dead.empty());
+        removedInLists_ = 0;
+    }
     compacting_ = false;
 }
 

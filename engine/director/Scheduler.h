@@ -23,6 +23,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -81,10 +82,20 @@ public:
 private:
     struct Timer;
     Timer* findTimer(const void* target, const std::string& key) const;
-    void compact();
+    void markRemoved(Timer* t);
+    void releaseRemovedCallbacks();
+    void compact(bool always = false);
 
-    std::vector<Timer*> timers_;   // scheduling order
+    std::vector<Timer*> timers_;   // scheduling order; removed ones stay until a sweep
     std::vector<Timer*> updates_;  // per-frame updates
+    // The live calls of each target, so finding or removing them costs what the
+    // target owns, not a scan of every call.
+    std::unordered_map<const void*, std::vector<Timer*>> byTarget_;
+    std::unordered_map<const void*, Timer*> updateOf_;
+    // Removed and not yet swept; their callbacks are destroyed as soon as no
+    // frame is stepping (a callback may hold the last reference to a node).
+    std::vector<Timer*> removedPending_;
+    size_t removedInLists_ = 0;
     std::unordered_set<const void*> paused_;
     unsigned long long nextId_ = 1;
     int updating_ = 0;

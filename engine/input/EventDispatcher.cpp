@@ -1,6 +1,7 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -42,6 +43,13 @@ EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
+void EventDispatcher::add(EventListener* listener) {
+    listener->registered_ = true;
+    listener->order_ = nextOrder_++;
+    listener->slot_ = listeners_.size();
+    listeners_.emplace_back(listener);
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) {
         ZV_LOG_WARN("addEventListenerWithSceneGraphPriority: null listener or node; ignored");
@@ -51,12 +59,11 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         ZV_LOG_WARN("event listener registered twice; ignored");
         return;
     }
-    listener->registered_ = true;
     listener->node_ = node;
     listener->fixedPriority_ = 0;
-    listener->order_ = nextOrder_++;
-    listeners_.emplace_back(listener);
-    ++perNode_[node];
+    node->engineStateReleased_ = false;
+    add(listener);
+    perNode_[node].push_back(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
@@ -65,48 +72,67 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         ZV_LOG_WARN("event listener registered twice; ignored");
         return;
     }
-    listener->registered_ = true;
     listener->node_ = nullptr;
     listener->fixedPriority_ = fixedPriority == 0 ? 1 : fixedPriority;
-    listener->order_ = nextOrder_++;
-    listeners_.emplace_back(listener);
+    add(listener);
 }
 
-void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener) return;
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-        if (it->get() == listener) {
-            RefPtr<EventListener> hold = *it;  // erase may drop the last reference
-            if (listener->node_) forgetOne(listener->node_);
-            listener->registered_ = false;
-            listener->node_ = nullptr;
-            listeners_.erase(it);
-            return;
-        }
+void EventDispatcher::takeOut(EventListener* listener, std::vector<RefPtr<EventListener>>& out) {
+    listener->registered_ = false;
+    listener->node_ = nullptr;
+    const size_t slot = listener->slot_;
+    if (slot < listeners_.size() && listeners_[slot].get() == listener) {
+        out.push_back(std::move(listeners_[slot]));
+        listeners_[slot] = nullptr;
+        ++emptySlots_;
     }
 }
 
-void EventDispatcher::forgetOne(const Node* node) {
-    auto it = perNode_.find(node);
-    if (it != perNode_.end() && --it->second == 0) perNode_.erase(it);
+void EventDispatcher::sweepIfSparse() {
+    if (emptySlots_ < 32 || emptySlots_ * 2 < listeners_.size()) return;
+    size_t w = 0;
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        if (!listeners_[i]) continue;
+        listeners_[i]->slot_ = w;
+        if (w != i) listeners_[w] = std::move(listeners_[i]);
+        ++w;
+    }
+    listeners_.resize(w);
+    emptySlots_ = 0;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->registered_) return;
+    const size_t slot = listener->slot_;
+    if (slot >= listeners_.size() || listeners_[slot].get() != listener) return;
+    std::vector<RefPtr<EventListener>> removed;  // released last: it may be the last reference
+    if (listener->node_) forgetOne(listener);
+    takeOut(listener, removed);
+    sweepIfSparse();
+}
+
+void EventDispatcher::forgetOne(EventListener* listener) {
+    auto it = perNode_.find(listener->node_);
+    if (it == perNode_.end()) return;
+    auto& own = it->second;
+    for (size_t i = 0; i < own.size(); ++i)
+        if (own[i] == listener) {
+            own.erase(own.begin() + std::ptrdiff_t(i));
+            break;
+        }
+    if (own.empty()) perNode_.erase(it);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    if (auto count = perNode_.find(node); count != perNode_.end()) {
-        perNode_.erase(count);
-        std::vector<RefPtr<EventListener>> kept, removed;
-        kept.reserve(listeners_.size());
-        for (auto& l : listeners_) {
-            if (l->node_ == node) {
-                l->registered_ = false;
-                l->node_ = nullptr;
-                removed.push_back(l);
-            } else {
-                kept.push_back(l);
-            }
-        }
-        listeners_.swap(kept);
+    if (auto it = perNode_.find(node); it != perNode_.end()) {
+        std::vector<EventListener*> own;
+        own.swap(it->second);
+        perNode_.erase(it);
+        std::vector<RefPtr<EventListener>> removed;  // released once the lists are consistent
+        removed.reserve(own.size());
+        for (EventListener* l : own) takeOut(l, removed);
+        sweepIfSparse();
     }
     if (recursive)
         for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
@@ -115,8 +141,10 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<RefPtr<EventListener>> old;
     old.swap(listeners_);
+    emptySlots_ = 0;
     perNode_.clear();
     for (auto& l : old) {
+        if (!l) continue;
         l->registered_ = false;
         l->node_ = nullptr;
     }
@@ -131,7 +159,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node) { pausedNodes_.e
 
 bool EventDispatcher::isNodePaused(const Node* node) const { return pausedNodes_.count(node) != 0; }
 
-size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
+size_t EventDispatcher::getListenerCount() const { return listeners_.size() - emptySlots_; }
 
 bool EventDispatcher::hasListenersForTarget(const Node* node) const { return perNode_.count(node) != 0; }
 
@@ -160,7 +188,7 @@ bool drawPath(const Node* node, const Scene* scene, std::vector<DrawStep>& path)
 std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(int listenerType) const {
     std::vector<RefPtr<EventListener>> before, graph, after;
     for (const auto& l : listeners_) {
-        if (static_cast<int>(l->getType()) != listenerType) continue;
+        if (!l || static_cast<int>(l->getType()) != listenerType) continue;
         if (l->node_) {
             graph.push_back(l);
         } else if (l->fixedPriority_ < 0) {

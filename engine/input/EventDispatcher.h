@@ -54,12 +54,19 @@ public:
 private:
     std::vector<RefPtr<EventListener>> orderedListeners(int listenerType) const;
     bool isNodePaused(const Node* node) const;
-    void forgetOne(const Node* node);
+    void add(EventListener* listener);
+    void forgetOne(EventListener* listener);
+    // Takes the listener out of its slot (left empty until a sweep) into `out`.
+    void takeOut(EventListener* listener, std::vector<RefPtr<EventListener>>& out);
+    void sweepIfSparse();
 
-    std::vector<RefPtr<EventListener>> listeners_;  // registration order
+    // Registration order. A removed listener leaves an empty slot, swept out
+    // once they are many, so removing n listeners costs O(n) in all.
+    std::vector<RefPtr<EventListener>> listeners_;
+    size_t emptySlots_ = 0;
     std::unordered_set<const Node*> pausedNodes_;
-    // Listeners per node: tearing down a node without any costs no scan.
-    std::unordered_map<const Node*, size_t> perNode_;
+    // Listeners per node: removing a node's costs what it owns, no scan.
+    std::unordered_map<const Node*, std::vector<EventListener*>> perNode_;
     unsigned long long nextOrder_ = 1;
     bool enabled_ = true;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Listeners: what a layer registers with the EventDispatcher to hear touches and keys.
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -36,6 +37,7 @@ private:
     Node* node_ = nullptr;
     int fixedPriority_ = 0;
     unsigned long long order_ = 0;
+    size_t slot_ = 0;  // where the dispatcher keeps it
 };
 
 // Hears every finger of a touch change at once; never swallows: every

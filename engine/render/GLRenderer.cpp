@@ -100,9 +100,7 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w_, h_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
-        out.initWithRawData(w_, h_, std::move(px));
-        out.flipVertical();
-        out.unpremultiply();
+        out.initWithReadBack(w_, h_, px.data());
         return true;
     }
     GLuint fbo() const { return offscreen_.framebuffer(); }
@@ -129,6 +127,11 @@ private:
 }  // namespace
 
 struct GLRenderer::Impl {
+    // A rectangle of world units that geometry must meet to be drawn; empty
+    // (x0 > x1) when nothing can be seen.
+    struct CullRect {
+        float x0, y0, x1, y1;
+    };
     enum class CmdType : uint8_t { Quads, Triangles, Clip, Scissor };
     struct Cmd {
         CmdType type = CmdType::Quads;
@@ -158,6 +161,9 @@ struct GLRenderer::Impl {
         Color4F clearColor;
         std::vector<int> stack;
         std::vector<OpenGroup> groups;
+        std::vector<CullRect> cullStack;
+        std::vector<size_t> scissorDepth;
+        float cullMargin = 1.f;
         size_t vertMark = 0, listMark = 0;
         int root = -1;
     };
@@ -194,16 +200,61 @@ struct GLRenderer::Impl {
     bool inStencil = false;
     float stencilThreshold = 1.f;
     std::vector<Rect> scissors;  // pixel rectangles
+    // The scissor box is set lazily: a batch remembers the box it was made
+    // under, so neighbouring scroll views with the same box share a draw call.
+    struct ScissorBox {
+        bool on = false;
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const ScissorBox&) const = default;
+    };
+    ScissorBox appliedScissor, batchScissor;
     Projection proj;
     bool warnedDepth = false;
+
+    // Culling: geometry whose box lies wholly outside what can be seen (the
+    // visible world of the frame or target, narrowed by open scissor groups)
+    // is dropped at recording, so it neither costs a vertex nor splits a batch.
+    bool cullEnabled = true;
+    std::vector<CullRect> cullStack;   // top: the rectangle in force (world units)
+    std::vector<size_t> scissorDepth;  // cullStack sizes of the open scissor groups
+    float cullMargin = 1.f;            // one pixel in world units
+    size_t culled = 0;
+
+    bool outsideView(const Vertex2D* v, size_t n) const {
+        if (!cullEnabled || cullStack.empty()) return false;
+        float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+        for (size_t i = 1; i < n; ++i) {
+            x0 = std::min(x0, v[i].x);
+            x1 = std::max(x1, v[i].x);
+            y0 = std::min(y0, v[i].y);
+            y1 = std::max(y1, v[i].y);
+        }
+        const CullRect& r = cullStack.back();
+        // NaN corners compare false everywhere: such geometry is kept, as before.
+        return x1 < r.x0 - cullMargin || x0 > r.x1 + cullMargin || y1 < r.y0 - cullMargin ||
+               y0 > r.y1 + cullMargin;
+    }
+    void pushCull(const Rect& r) {
+        CullRect c{r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
+        if (!cullStack.empty()) {
+            const CullRect& o = cullStack.back();
+            c = {std::max(o.x0, c.x0), std::max(o.y0, c.y0), std::min(o.x1, c.x1), std::min(o.y1, c.y1)};
+        }
+        // Nested boxes that do not meet show nothing.
+        if (c.x0 > c.x1 || c.y0 > c.y1) c = {1.f, 1.f, -1.f, -1.f};
+        cullStack.push_back(c);
+    }
 
     struct Capture {
         std::string path;
         CaptureCallback done;
     };
     std::vector<Capture> captures;
+    std::vector<uint8_t> readBack;
 
     void resetRecording() {
+        culled = 0;
+        scissorDepth.clear();
         listCount = 0;
         groups.clear();
         verts.clear();
@@ -220,6 +271,10 @@ struct GLRenderer::Impl {
     void addGeometry(CmdType type, Texture2D* texture, const Vertex2D* v, size_t n, BlendMode blend,
                      float z) {
         if (!v || n == 0) return;
+        if (outsideView(v, n)) {
+            ++culled;
+            return;
+        }
         Texture2D* tex = texture ? texture : white;
         Cmd c;
         c.type = type;
@@ -324,6 +379,7 @@ struct GLRenderer::Impl {
         if (batchVerts.empty()) return;
         const Program& p = *batchProgram;
         useProgram(p);
+        applyScissor(batchScissor);
         if (p.threshold >= 0) glUniform1f(p.threshold, batchThreshold);
         bindTexture(batchTexture);
         setBlend(batchBlend);
@@ -377,9 +433,11 @@ struct GLRenderer::Impl {
     void addToBatch(const Cmd& c) {
         const Program* prog = (inStencil && stencilThreshold < 1.f) ? &alphaTest : &plain;
         const float threshold = inStencil ? stencilThreshold : 1.f;
+        const ScissorBox box = wantedScissor();
         if (!batchVerts.empty() && (batchTexture != c.texture || batchBlend != c.blend ||
-                                    batchProgram != prog || batchThreshold != threshold))
+                                    batchProgram != prog || batchThreshold != threshold || batchScissor != box))
             flush();
+        batchScissor = box;
         batchTexture = c.texture;
         batchBlend = c.blend;
         batchProgram = prog;
@@ -416,16 +474,29 @@ struct GLRenderer::Impl {
                     r.size.width * sx, r.size.height * sy);
     }
 
-    void applyScissor() {
-        if (scissors.empty()) {
-            glDisable(GL_SCISSOR_TEST);
-            return;
-        }
+    ScissorBox wantedScissor() const {
+        ScissorBox b;
+        if (scissors.empty()) return b;
         const Rect& r = scissors.back();
-        glEnable(GL_SCISSOR_TEST);
         const int x0 = int(std::floor(r.getMinX() + 0.5f)), y0 = int(std::floor(r.getMinY() + 0.5f));
         const int x1 = int(std::floor(r.getMaxX() + 0.5f)), y1 = int(std::floor(r.getMaxY() + 0.5f));
-        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        b.on = true;
+        b.x = x0;
+        b.y = y0;
+        b.w = std::max(0, x1 - x0);
+        b.h = std::max(0, y1 - y0);
+        return b;
+    }
+
+    void applyScissor(const ScissorBox& b) {
+        if (b == appliedScissor) return;
+        if (!b.on) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            if (!appliedScissor.on) glEnable(GL_SCISSOR_TEST);
+            glScissor(b.x, b.y, b.w, b.h);
+        }
+        appliedScissor = b;
     }
 
     void applyStencilTest() {
@@ -468,7 +539,6 @@ struct GLRenderer::Impl {
                     addToBatch(c);
                     break;
                 case CmdType::Scissor: {
-                    flush();
                     Rect px = worldToPixels(c.rect);
                     if (!scissors.empty()) {
                         const Rect& o = scissors.back();
@@ -479,11 +549,8 @@ struct GLRenderer::Impl {
                         px = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
                     }
                     scissors.push_back(px);
-                    applyScissor();
                     if (c.listA >= 0) play(c.listA);
-                    flush();
                     scissors.pop_back();
-                    applyScissor();
                     break;
                 }
                 case CmdType::Clip:
@@ -506,6 +573,7 @@ struct GLRenderer::Impl {
             return;
         }
         const GLuint bit = 1u << stencilLevel;
+        applyScissor(wantedScissor());  // the clear keeps to the open scroll view's box
         glEnable(GL_STENCIL_TEST);
         glStencilMask(bit);
         glClearStencil(c.inverted ? 0xFF : 0);
@@ -540,8 +608,10 @@ struct GLRenderer::Impl {
         stencilLevel = 0;
         inStencil = false;
         scissors.clear();
+        glDisable(GL_SCISSOR_TEST);
+        appliedScissor = ScissorBox();
+        // The play area is the outermost box: batches take it like a scroll view's.
         if (frameClip) scissors.push_back(*frameClip);
-        applyScissor();
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilMask(0xFF);
@@ -553,6 +623,7 @@ struct GLRenderer::Impl {
         flush();
         glDisable(GL_STENCIL_TEST);
         glDisable(GL_SCISSOR_TEST);
+        appliedScissor = ScissorBox();
     }
 };
 
@@ -609,11 +680,52 @@ void GLRenderer::setProjection(const Rect& worldVisible, const Rect& pixelViewpo
 
 void GLRenderer::drawScene(Scene& scene) { drawFrame(scene); }
 
+void GLRenderer::setCulling(bool on) { impl_->cullEnabled = on; }
+
+void GLRenderer::frameProjection(Rect& world, Rect& pixels, Rect* playArea, Color4F* barColor) const {
+    pixels = Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
+    world = pixels;
+    if (playArea) *playArea = pixels;
+    if (projectionSet_) {
+        world = worldVisible_;
+        pixels = pixelViewport_;
+    } else if (GLView* view = Director::getInstance()->getOpenGLView()) {
+        const Size design = view->getDesignResolutionSize();
+        const Rect vp = view->getViewPortRect();
+        if (design.width > 0.f && design.height > 0.f && vp.size.width > 0.f && vp.size.height > 0.f) {
+            world = Rect(view->getVisibleOrigin(), design);
+            pixels = vp;
+            if (playArea) *playArea = view->getPlayArea();
+            if (barColor) *barColor = view->getBarColor();
+        }
+    }
+}
+
+void GLRenderer::startRecording() {
+    Impl& d = *impl_;
+    d.white = TextureCache::getInstance().getWhite();
+    d.resetRecording();
+    // What can be seen: the world mapped onto the viewport, within the play area.
+    Rect world, pixels, area;
+    frameProjection(world, pixels, &area);
+    const float sx = world.size.width / pixels.size.width, sy = world.size.height / pixels.size.height;
+    const float px0 = std::max({0.f, area.getMinX(), pixels.getMinX()});
+    const float py0 = std::max({0.f, area.getMinY(), pixels.getMinY()});
+    const float px1 = std::min({float(fbWidth_), area.getMaxX(), pixels.getMaxX()});
+    const float py1 = std::min({float(fbHeight_), area.getMaxY(), pixels.getMaxY()});
+    d.cullStack.clear();
+    if (std::isfinite(sx) && std::isfinite(sy) && px1 > px0 && py1 > py0) {
+        d.cullMargin = std::max(sx, sy);
+        d.pushCull(Rect(world.getMinX() + (px0 - pixels.getMinX()) * sx, world.getMinY() + (py0 - pixels.getMinY()) * sy,
+                        (px1 - px0) * sx, (py1 - py0) * sy));
+    }
+}
+
 void GLRenderer::recordOnly(Node& root) {
-    impl_->white = TextureCache::getInstance().getWhite();
-    impl_->resetRecording();
+    startRecording();
     root.visit(*this, AffineTransform::identity(), 255);
     commandsLastFrame_ = impl_->lists.front().cmds.size();  // list 0 is the frame's root
+    culledLastFrame_ = impl_->culled;
 }
 
 void GLRenderer::drawFrame(Node& root) {
@@ -622,31 +734,16 @@ void GLRenderer::drawFrame(Node& root) {
         ZV_LOG_WARN("Renderer: a render texture was begun and never ended; dropping it");
         d.targets.clear();
     }
-    d.white = TextureCache::getInstance().getWhite();
-    d.resetRecording();
+    startRecording();
     root.visit(*this, AffineTransform::identity(), 255);
+    culledLastFrame_ = d.culled;
 
     Impl::Projection p;
-    p.pixels = Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
-    p.world = p.pixels;
     // The game draws only inside the view's play area; the rest is bars.
-    bool barred = false;
-    Rect playArea = p.pixels;
+    Rect playArea;
     Color4F barColor = clearColor_;
-    if (projectionSet_) {
-        p.world = worldVisible_;
-        p.pixels = pixelViewport_;
-    } else if (GLView* view = Director::getInstance()->getOpenGLView()) {
-        const Size design = view->getDesignResolutionSize();
-        const Rect vp = view->getViewPortRect();
-        if (design.width > 0.f && design.height > 0.f && vp.size.width > 0.f && vp.size.height > 0.f) {
-            p.world = Rect(view->getVisibleOrigin(), design);
-            p.pixels = vp;
-            playArea = view->getPlayArea();
-            barColor = view->getBarColor();
-            barred = playArea != Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
-        }
-    }
+    frameProjection(p.world, p.pixels, &playArea, &barColor);
+    const bool barred = playArea != Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, fbWidth_, fbHeight_);
     glDisable(GL_SCISSOR_TEST);
@@ -694,14 +791,15 @@ bool GLRenderer::readFramebuffer(Image& out) {
     GLint prev = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    std::vector<uint8_t> px(size_t(fbWidth_) * fbHeight_ * 4);
+    // Read into a buffer kept between shots (no fresh pages to fault in each
+    // time), then flip and un-premultiply into the image in one pass.
+    std::vector<uint8_t>& px = impl_->readBack;
+    px.resize(size_t(fbWidth_) * fbHeight_ * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, fbWidth_, fbHeight_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
     if (glGetError() != GL_NO_ERROR) return false;
-    out.initWithRawData(fbWidth_, fbHeight_, std::move(px));
-    out.flipVertical();
-    out.unpremultiply();
+    out.initWithReadBack(fbWidth_, fbHeight_, px.data());
     return true;
 }
 
@@ -774,11 +872,18 @@ void GLRenderer::beginScissor(float z, const Rect& worldRect) {
     c.listA = content;
     d.top().cmds.push_back(c);
     d.stack.push_back(content);
+    d.pushCull(worldRect);
+    d.scissorDepth.push_back(d.cullStack.size());
 }
 
 void GLRenderer::endScissor() {
     Impl& d = *impl_;
     if (d.stack.size() >= 2) d.stack.pop_back();
+    // Only a scissor group opened in this frame or target narrows the cull.
+    if (!d.scissorDepth.empty() && d.scissorDepth.back() == d.cullStack.size()) {
+        d.scissorDepth.pop_back();
+        d.cullStack.pop_back();
+    }
 }
 
 RenderTarget* GLRenderer::createRenderTarget(int w, int h) {
@@ -804,8 +909,16 @@ void GLRenderer::beginTarget(RenderTarget* target, bool clear, const Color4F& cl
     f.vertMark = d.verts.size();
     f.listMark = d.listCount;
     f.root = d.newList();
+    f.cullStack = d.cullStack;
+    f.scissorDepth = d.scissorDepth;
+    f.cullMargin = d.cullMargin;
     d.stack.assign(1, f.root);
     d.groups.clear();
+    // A target shows world (0,0)-(w,h), one unit a pixel.
+    d.cullStack.clear();
+    d.scissorDepth.clear();
+    d.cullMargin = 1.f;
+    if (target) d.pushCull(Rect(0.f, 0.f, float(target->getPixelsWide()), float(target->getPixelsHigh())));
     d.targets.push_back(std::move(f));
 }
 
@@ -858,6 +971,9 @@ void GLRenderer::endTarget() {
     d.listCount = f.listMark;
     d.stack = std::move(f.stack);
     d.groups = std::move(f.groups);
+    d.cullStack = std::move(f.cullStack);
+    d.scissorDepth = std::move(f.scissorDepth);
+    d.cullMargin = f.cullMargin;
 }
 
 bool GLRenderer::hasPendingCapture() const { return !impl_->captures.empty(); }

@@ -68,12 +68,21 @@ public:
     // Records the tree's commands without drawing them (benchmarks: CPU side only).
     void recordOnly(Node& root);
     size_t getCommandsLastFrame() const { return commandsLastFrame_; }
+    // Geometry wholly outside the view is not drawn (on by default; tests
+    // compare the pixels with it off). Counts what the last frame dropped.
+    void setCulling(bool on);
+    size_t getCulledLastFrame() const { return culledLastFrame_; }
     // Reads the framebuffer back (rows top first, straight alpha).
     bool readFramebuffer(Image& out);
 
     struct Impl;
 
 private:
+    // The world rectangle the frame shows, the pixels it goes to, and the
+    // play area (framebuffer pixels) with the colour of the bars around it.
+    void frameProjection(Rect& world, Rect& pixels, Rect* playArea = nullptr, Color4F* barColor = nullptr) const;
+    void startRecording();
+
     std::unique_ptr<Impl> impl_;
     uint32_t fbo_ = 0;
     int fbWidth_ = 0;
@@ -84,6 +93,7 @@ private:
     Color4F clearColor_{0.f, 0.f, 0.f, 1.f};
     unsigned drawCallsLastFrame_ = 0;
     size_t commandsLastFrame_ = 0;
+    size_t culledLastFrame_ = 0;
 };
 
 }  // namespace zv

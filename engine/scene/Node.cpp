@@ -37,9 +37,11 @@ bool Node::init() { return true; }
 Node::~Node() {
     // The scheduler, dispatcher and action manager hold no reference to us: drop what they know.
     Director* d = Director::getInstance();
-    d->getActionManager()->forgetTarget(this);
-    d->getScheduler()->unscheduleAllForTarget(this);
-    d->getEventDispatcher()->removeEventListenersForTarget(this);
+    if (!engineStateReleased_) {
+        d->getActionManager()->forgetTarget(this);
+        d->getScheduler()->unscheduleAllForTarget(this);
+        d->getEventDispatcher()->removeEventListenersForTarget(this);
+    }
     // Forget our pauses: a later node at this address must not start paused.
     d->getScheduler()->resumeTarget(this);
     d->getActionManager()->resumeTarget(this);
@@ -324,15 +326,18 @@ size_t Node::getNumberOfRunningActions() const {
 // --- scheduled calls -------------------------------------------------------------------
 
 void Node::scheduleOnce(const Callback& callback, float delay, const std::string& key) {
+    engineStateReleased_ = false;
     Director::getInstance()->getScheduler()->scheduleOnce(callback, this, delay, !running_, key);
 }
 
 void Node::schedule(const Callback& callback, float interval, const std::string& key) {
+    engineStateReleased_ = false;
     Director::getInstance()->getScheduler()->schedule(callback, this, interval, !running_, key);
 }
 
 void Node::schedule(const Callback& callback, float interval, unsigned int repeat, float delay,
                     const std::string& key) {
+    engineStateReleased_ = false;
     Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay,
                                                       !running_, key);
 }
@@ -350,6 +355,7 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::scheduleUpdate() {
+    engineStateReleased_ = false;
     Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this,
                                                             !running_);
 }
@@ -407,6 +413,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    engineStateReleased_ = true;
     const std::vector<Node*> kids = children_;
     for (Node* child : kids) {
         child->retain();

@@ -204,6 +204,12 @@ protected:
     std::vector<Node*> children_;  // each retained
 
 private:
+    friend class ActionManager;
+    friend class EventDispatcher;
+    // Set by cleanup, which removed our actions, timed calls and listeners; anything
+    // registered for us afterwards clears it. The destructor then has nothing to
+    // remove a second time (timed calls for a node go through its own methods).
+    bool engineStateReleased_ = false;
     // Children in draw order, rebuilt only after the children or their order changed.
     const std::vector<Node*>& drawOrder();
     std::vector<Node*> drawOrder_;

@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/services/PngWriter.h"
 
@@ -160,14 +164,12 @@ void Image::flipVertical() {
     }
 }
 
-std::vector<uint8_t> Image::premultipliedData() const {
-    std::vector<uint8_t> out(data_.size());
-    const uint8_t* src = data_.data();
-    uint8_t* dst = out.data();
-    const size_t n = data_.size() / 4;
-    // round(c * a / 255) without a division, exactly as (c * a + 127) / 255,
-    // and without branches, so the compiler vectorises the loop.
-    for (size_t i = 0; i < n; ++i, src += 4, dst += 4) {
+namespace {
+
+// round(c * a / 255) for 16-bit lanes holding at most 255 * 255, exactly as
+// (c * a + 127) / 255: t = c * a + 128, (t + (t >> 8)) >> 8.
+inline void premultiplyScalar(const uint8_t* src, uint8_t* dst, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
         const unsigned a = src[3];
         for (int c = 0; c < 3; ++c) {
             const unsigned t = src[c] * a + 128u;
@@ -175,22 +177,85 @@ std::vector<uint8_t> Image::premultipliedData() const {
         }
         dst[3] = uint8_t(a);
     }
+}
+
+// Straight from premultiplied, by table: kUnpremultiply[a][c] is
+// min(255, (c * 255 + a / 2) / a), 0 for a = 0 (64 KiB, made once).
+const uint8_t* unpremultiplyTable() {
+    static const std::vector<uint8_t> table = [] {
+        std::vector<uint8_t> t(256 * 256, 0);
+        for (unsigned a = 1; a < 256; ++a)
+            for (unsigned c = 0; c < 256; ++c) {
+                const unsigned v = (c * 255u + a / 2) / a;
+                t[a * 256 + c] = uint8_t(v > 255 ? 255 : v);
+            }
+        return t;
+    }();
+    return table.data();
+}
+
+inline void unpremultiplyRow(const uint8_t* src, uint8_t* dst, size_t pixels, const uint8_t* table) {
+    for (size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
+        const unsigned a = src[3];
+        if (a == 255) {
+            std::memcpy(dst, src, 4);
+            continue;
+        }
+        const uint8_t* row = table + a * 256;
+        dst[0] = row[src[0]];
+        dst[1] = row[src[1]];
+        dst[2] = row[src[2]];
+        dst[3] = uint8_t(a);
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> Image::premultipliedData() const {
+    std::vector<uint8_t> out(data_.size());
+    const uint8_t* src = data_.data();
+    uint8_t* dst = out.data();
+    const size_t n = data_.size() / 4;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes; the alpha lane is multiplied by
+    // 255, which the rounding gives back unchanged.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i half = _mm_set1_epi16(128);
+    auto two = [&](__m128i px) {
+        __m128i a = _mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_or_si128(_mm_and_si128(a, colourLanes), alphaLane);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(px, a), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        const __m128i lo = two(_mm_unpacklo_epi8(px, zero)), hi = two(_mm_unpackhi_epi8(px, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    premultiplyScalar(src + i * 4, dst + i * 4, n - i);
     return out;
 }
 
 void Image::unpremultiply() {
-    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
-        const unsigned a = data_[i + 3];
-        if (a == 0) {
-            data_[i] = data_[i + 1] = data_[i + 2] = 0;
-            continue;
-        }
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) {
-            const unsigned v = (data_[i + c] * 255u + a / 2) / a;
-            data_[i + c] = uint8_t(v > 255 ? 255 : v);
-        }
+    unpremultiplyRow(data_.data(), data_.data(), data_.size() / 4, unpremultiplyTable());
+}
+
+void Image::initWithReadBack(int w, int h, const uint8_t* rows) {
+    if (w <= 0 || h <= 0 || !rows) {
+        *this = Image();
+        return;
     }
+    width_ = w;
+    height_ = h;
+    data_.resize(size_t(w) * h * 4);
+    const uint8_t* table = unpremultiplyTable();
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) unpremultiplyRow(rows + size_t(h - 1 - y) * row, &data_[size_t(y) * row], size_t(w), table);
 }
 
 std::vector<uint8_t> Image::encodePng(bool withAlpha) const {

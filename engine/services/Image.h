@@ -33,6 +33,9 @@ public:
     std::vector<uint8_t> premultipliedData() const;
     // The inverse, for pixels read back from a premultiplied framebuffer.
     void unpremultiply();
+    // Takes GL read-back pixels (rows bottom first, premultiplied, `w` * 4 bytes
+    // a row) as this image (rows top first, straight alpha) in one pass.
+    void initWithReadBack(int w, int h, const uint8_t* bottomUpPremultiplied);
 
     // PNG bytes; withAlpha = false writes RGB only.
     std::vector<uint8_t> encodePng(bool withAlpha = true) const;

@@ -71,7 +71,12 @@ int main(int argc, char** argv) {
     if (!parsed.ok) return fail(2, parsed.error);
     const zv::LaunchOptions& options = parsed.options;
 
+#if ZV_WEB_AUTOMATION
     std::string script = zv::web::pageScript();
+#else
+    // The release page takes no script from its address (pre.js says so once).
+    std::string script;
+#endif
     if (!script.empty()) {
         std::string bad = zv::ScriptRunner::validate(script);
         if (bad.empty()) bad = pageScriptProblem(script);

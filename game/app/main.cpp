@@ -78,6 +78,7 @@ int runHeadless(zv::Application& app, const zv::LaunchOptions& options, const st
     } else {
         // Nothing to play: show the first frame and end.
         host.advance(1);
+        host.drawCurrentFrame();
     }
     host.stop();
     if (status != 0) return fail(status, error);

@@ -26,8 +26,15 @@ ItemPanel ItemPanel::build(const ItemPanelLayout& layout, zv::Node* parent, cons
     ItemPanel p;
     if (!parent) return p;
 
-    const char* picture = (isPad && layout.widePanelPicture) ? layout.widePanelPicture : layout.panelPicture;
-    zv::Sprite* panel = zv::Sprite::create(picture);
+    // The wide (tablet) picture only where it fits: on a view narrower than it
+    // (320x480 and 1200x1920 show 710-757 units) it would lose its right end
+    // and last item, so the phone picture, which always fits, is shown there.
+    zv::Sprite* panel = nullptr;
+    if (isPad && layout.widePanelPicture) {
+        panel = zv::Sprite::create(layout.widePanelPicture);
+        if (panel && !fitsTheScreen(panel->getContentSize().width)) panel = nullptr;
+    }
+    if (!panel) panel = zv::Sprite::create(layout.panelPicture);
     if (!panel) return p;
     panel->setScale(sx(), sy());
     panel->setPosition(position);
@@ -136,6 +143,10 @@ void ItemPanel::runOpeningScroll(float delay, float duration) {
         zv::DelayTime::create(delay),
         zv::CallFunc::create([view, duration] { view->setContentOffsetInDuration(zv::Vec2::ZERO, duration); }),
         nullptr));
+}
+
+bool ItemPanel::fitsTheScreen(float pictureWidth) {
+    return pictureWidth * layout::sx() <= ViewResolutionSize.width + 0.5f;
 }
 
 float ItemPanel::wideShift() const {

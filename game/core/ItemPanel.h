@@ -22,7 +22,7 @@ class Sprite;
 
 struct ItemPanelLayout {
     const char* panelPicture;      // "HM_panel.png"
-    const char* widePanelPicture;  // used when isPad; nullptr: the same picture
+    const char* widePanelPicture;  // used when isPad and it fits the screen; nullptr: the same picture
     zv::Vec2 scrollPosition;       // lower-left corner of the scroll view in the panel
     // View size: (640·rx, viewHeight) when fullWidthView, else (panel width −
     // 40, panel height).
@@ -56,8 +56,12 @@ public:
     zv::Sprite* panel() const { return panel_; }
     // How far right a panel placed as the screen's centre must move so its
     // left edge (and its scroll window's) stays on the screen's: half of what
-    // the wide (tablet) picture is wider than 640; 0 on phones.
+    // the wide (tablet) picture is wider than 640; 0 on phones. The wide
+    // picture is only chosen where it fits, so the moved panel is wholly on
+    // the screen on every width.
     float wideShift() const;
+    // A panel picture of this width (unscaled) fits the visible width.
+    static bool fitsTheScreen(float pictureWidth);
     zv::ScrollView* scrollView() const { return scroll_; }
     int itemCount() const { return static_cast<int>(items_.size()); }
     // Items and badges by number, 1-based; nullptr out of range (or no badge).

@@ -1,8 +1,11 @@
 #include "platform/headless/HeadlessHost.h"
 
+#include <GLES2/gl2.h>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/RecordingAudioBackend.h"
 #include "engine/services/System.h"
@@ -79,6 +82,13 @@ void HeadlessHost::stop() {
 
 void HeadlessHost::advance(long long frames) {
     for (long long i = 0; i < frames; ++i) stepFrame();
+}
+
+void HeadlessHost::drawCurrentFrame() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!renderer_ || !scene) return;
+    renderer_->drawScene(*scene);
+    glFinish();
 }
 
 void HeadlessHost::wait(double seconds) { advance(framesForSeconds(seconds)); }

@@ -48,6 +48,9 @@ public:
     bool isDrawing() const { return renderer_ != nullptr; }
 
     void advance(long long frames);
+    // Draws the running scene as the last frame left it and waits for the GPU
+    // (what a window would show; frames are otherwise drawn only for shots).
+    void drawCurrentFrame();
     // round(seconds * 60) frames.
     void wait(double seconds);
     // Down, one frame, up - the script's `tap`.

@@ -59,7 +59,9 @@ EMSCRIPTEN_KEEPALIVE void zv_web_visibility(int visible) {
     if (g_host) g_host->visibilityChanged(visible != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* zv_web_run(const char* lines) {
+// Exported only by the page with automation on (platform/web/WebTarget.cmake):
+// the release page has no way to run script lines.
+const char* zv_web_run(const char* lines) {
     if (!g_host) {
         g_reply = R"({"ok":false,"error":"the game has not started","dumps":[]})";
     } else {

@@ -18,10 +18,20 @@ function zvDeviceSize() {
 }
 
 Module.arguments = ['--data-dir', '/data', '--assets', '/assets', '--device', zvDeviceSize()];
-['ads', 'date', 'seed'].forEach(function (name) {
-  var value = zvQuery.get(name);
-  if (value !== null) Module.arguments.push('--' + name, value);
-});
+// The automation entries (a script, the date, the ad networks, the seed) are a
+// test harness: only the automation build takes them (zvAutomation, written by
+// the build). A release page ignores them, since a link could otherwise rewrite
+// the child's saved game, and says so once.
+var zvAutomationEntries = ['script', 'ads', 'date', 'seed'].filter(function (name) { return zvQuery.has(name); });
+if (zvAutomation) {
+  ['ads', 'date', 'seed'].forEach(function (name) {
+    var value = zvQuery.get(name);
+    if (value !== null) Module.arguments.push('--' + name, value);
+  });
+} else if (zvAutomationEntries.length) {
+  console.warn('zuvirazov: this release page ignores ' +
+    zvAutomationEntries.map(function (n) { return '?' + n + '='; }).join(', ') + ' in its address');
+}
 Module.canvas = document.getElementById('canvas');
 Module.print = function (text) { console.log(text); };
 // The engine's log goes to standard error; its level picks the console's.
@@ -100,7 +110,7 @@ Module.zv = (function () {
 
   return {
     persist: persist, download: download, openUrl: openUrl, showNotice: showNotice, started: started,
-    pageScript: function () { return zvQuery.get('script') || ''; },
+    pageScript: function () { return zvAutomation ? zvQuery.get('script') || '' : ''; },
     audio: zvMakeAudio(),
   };
 })();

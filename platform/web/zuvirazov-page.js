@@ -10,7 +10,7 @@
   'use strict';
   var canvas = document.getElementById('canvas');
   var loadStart = performance.now();
-  var api = { ready: false, firstFrameMs: null, touches: [] };
+  var api = { ready: false, firstFrameMs: null, touches: [], loading: { shownAt: performance.now(), progress: [] } };
   window.zuvirazov = api;
   var Module = window.Module = window.Module || {};
 
@@ -97,6 +97,9 @@
   window.addEventListener('pagehide', function () { if (Module.zv) Module.zv.persist(); });
 
   Module.onGameStarted = function (at) {
+    var loading = document.getElementById('loading');
+    if (loading) loading.hidden = true;
+    api.loading.hiddenAt = performance.now();
     api.firstFrameMs = at - loadStart;
     api.firstFrameSinceNavigationMs = at;  // performance.now() counts from the navigation's start
     api.ready = true;
@@ -105,7 +108,14 @@
     armBack();
   };
 
+  var refusedRun = false;
   api.run = function (lines) {
+    if (!Module._zv_web_run) {
+      // The release page: no script lines from other scripts either.
+      if (!refusedRun) console.warn('zuvirazov: this release page does not run script lines');
+      refusedRun = true;
+      return { ok: false, error: 'script lines are off in this build', dumps: [] };
+    }
     if (!api.ready) return { ok: false, error: 'the game has not started', dumps: [] };
     return JSON.parse(call('zv_web_run', { ret: 'string', args: ['string'] }, [String(lines)]));
   };
@@ -115,4 +125,54 @@
   api.frames = function () { return api.ready ? Module._zv_web_frames() : 0; };
   api.persist = function () { return Module.zv ? Module.zv.persist() : Promise.resolve(false); };
   api.audio = function () { return Module.zv ? Module.zv.audio.state() : null; };
+
+  // The loading screen's bar: the asset bundle's download as emscripten reports
+  // it ("Downloading data... (loaded/total)"). api.loading keeps when it moved.
+  var bar = document.getElementById('loading-bar');
+  Module.setStatus = function (text) {
+    var m = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (!m || !bar) return;
+    var share = Math.min(1, Number(m[1]) / Math.max(1, Number(m[2])));
+    bar.style.width = (share * 100).toFixed(1) + '%';
+    if (api.loading.progress.length < 200) api.loading.progress.push({ at: performance.now(), share: share });
+  };
+
+  // The game is loaded once the service worker (sw.js) controls the page, so
+  // that its files go into the offline copy as they arrive and nothing is
+  // downloaded twice. Without a worker (no HTTPS, an old browser) it loads at once.
+  var gameLoading = false;
+  function loadGame() {
+    if (gameLoading) return;
+    gameLoading = true;
+    api.loading.gameRequestedAt = performance.now();
+    var script = document.createElement('script');
+    script.src = 'zuvirazov.js';
+    script.async = true;
+    document.body.appendChild(script);
+  }
+  api.offline = 'none';
+  if (navigator.serviceWorker && window.isSecureContext) {
+    var workers = navigator.serviceWorker;
+    workers.addEventListener('controllerchange', function () {
+      api.offline = 'ready';
+      if (!gameLoading) loadGame();
+      // A new build took over while this one was still loading: start the new one
+      // whole. A game that is running goes on; the next start is the new build.
+      else if (!api.ready) location.reload();
+    });
+    workers.register('sw.js').then(function (registration) {
+      api.offline = workers.controller ? 'ready' : 'installing';
+      if (workers.controller) loadGame();
+      else if (!registration.installing && !registration.waiting && !registration.active) loadGame();
+    }, function (error) {
+      console.warn('zuvirazov: no offline copy in this browser (' + error + ')');
+      loadGame();
+    });
+    // A worker that does not take over soon (it usually does within a few tenths
+    // of a second) does not hold the game back; the offline copy then fills on
+    // the next start.
+    setTimeout(loadGame, 1500);
+  } else {
+    loadGame();
+  }
 })();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/director/GLView.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/services/AudioEngine.h"
@@ -494,6 +495,58 @@ INSTANTIATE_TEST_SUITE_P(Screens, KitchenOnScreens,
                          [](const auto& p) {
                              return std::to_string(p.param.first) + "x" +
                                     std::to_string(p.param.second);
+                         });
+
+}  // namespace
+
+namespace {
+
+using kitchentest::KitchenTest;
+
+// The kitchen cannot be skipped on any shape: during the carrot cutting the
+// spoon, the grill and the sugar wait beside the screen, and stirring the
+// empty grill bowl once showed Next with the stick code. Each shape is tried as
+// it is shown (the play area) and as a screen without bars would have shown it
+// (every touch reaching the scene, wherever its target waits).
+class KitchenNotSkippable : public KitchenTest,
+                            public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    void SetUp() override { launch(GetParam().first, GetParam().second); }
+    void tryToSkip() {
+        at(t0, 2.4);
+        // Stir round the grill bowl wherever it waits.
+        const zv::Vec2 bowl = k->nodes().grillBowl->getPosition();
+        h_.down(centreOf(k->nodes().spoon));
+        for (int i = 0; i < 300; ++i) {
+            h_.frames(1);
+            h_.move(world(bowl + zv::Vec2(i % 2 ? 40.f : 60.f, i % 2 ? 90.f : 110.f)));
+        }
+        h_.up(world(bowl + zv::Vec2(40, 90)));
+        h_.frames(1);
+        dragGame(k->nodes().game->convertToNodeSpace(centreOf(k->nodes().grill)), zv::Vec2(380, 450));
+        dragGame(k->nodes().game->convertToNodeSpace(centreOf(k->nodes().sugar)), zv::Vec2(380, 450));
+        wait(1.0);
+        EXPECT_EQ(k->phase(), 0);
+        EXPECT_FALSE(k->nextButton()->isVisible());
+        EXPECT_EQ(k->stirMoves(), 0);
+    }
+};
+
+TEST_P(KitchenNotSkippable, AsShown) { tryToSkip(); }
+
+TEST_P(KitchenNotSkippable, WithoutBars) {
+    zv::GLView* view = zv::Director::getInstance()->getOpenGLView();
+    const zv::Size frame = view->getFrameSize();
+    view->setPlayArea(zv::Rect(0, 0, frame.width, frame.height));
+    tryToSkip();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KitchenNotSkippable,
+                         ::testing::Values(std::pair{2340, 1080}, std::pair{2048, 1536}, std::pair{1080, 1080},
+                                           std::pair{1080, 2880}, std::pair{320, 480}, std::pair{600, 1024},
+                                           std::pair{1536, 2048}, std::pair{1080, 2340}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
                          });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -137,5 +138,62 @@ TEST(Image, EveryCutOfAPictureIsRefusedOrDecoded) {
         if (image.initWithImageData(png.data(), n)) {
             EXPECT_EQ(image.getWidth(), 2) << n;
         }
+    }
+}
+
+namespace {
+
+// Every colour with every alpha, in an odd number of pixels (the vector loop
+// and its scalar tail both run).
+zv::Image everyPair() {
+    zv::Image img(256 * 256 + 3, 1);
+    for (int i = 0; i < img.getWidth(); ++i) {
+        uint8_t* p = img.pixel(i, 0);
+        const int c = i % 256, a = (i / 256) % 256;
+        p[0] = uint8_t(c);
+        p[1] = uint8_t(255 - c);
+        p[2] = uint8_t(c ^ 0x5a);
+        p[3] = uint8_t(a);
+    }
+    return img;
+}
+
+}  // namespace
+
+TEST(Image, PremultiplyRoundsEveryColourAndAlphaExactly) {
+    const zv::Image img = everyPair();
+    const std::vector<uint8_t> pre = img.premultipliedData();
+    ASSERT_EQ(pre.size(), img.getData().size());
+    for (size_t i = 0; i < pre.size(); i += 4) {
+        const unsigned a = img.getData()[i + 3];
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(pre[i + c], (img.getData()[i + c] * a + 127) / 255) << "pixel " << i / 4 << " channel " << c;
+        ASSERT_EQ(pre[i + 3], a);
+    }
+}
+
+TEST(Image, AReadBackIsFlippedAndUnpremultipliedInOnePass) {
+    // Two rows of premultiplied pixels, bottom row first as GL gives them.
+    const int w = 300;
+    std::vector<uint8_t> gl(size_t(w) * 2 * 4);
+    for (int x = 0; x < w; ++x) {
+        const unsigned a = unsigned(x % 256), c = a / 2;
+        uint8_t* bottom = &gl[size_t(x) * 4];
+        uint8_t* top = &gl[(size_t(w) + x) * 4];
+        bottom[0] = bottom[1] = bottom[2] = uint8_t(c);
+        bottom[3] = uint8_t(a);
+        top[0] = top[1] = top[2] = top[3] = 255;
+    }
+    zv::Image img;
+    img.initWithReadBack(w, 2, gl.data());
+    ASSERT_EQ(img.getWidth(), w);
+    ASSERT_EQ(img.getHeight(), 2);
+    for (int x = 0; x < w; ++x) {
+        const unsigned a = unsigned(x % 256), c = a / 2;
+        const unsigned straight = a == 0 ? 0 : std::min(255u, (c * 255 + a / 2) / a);
+        EXPECT_EQ(img.pixel(x, 0)[0], 255) << x;  // the top row came last
+        EXPECT_EQ(img.pixel(x, 1)[0], straight) << x;
+        EXPECT_EQ(img.pixel(x, 1)[2], straight) << x;
+        EXPECT_EQ(img.pixel(x, 1)[3], a) << x;
     }
 }

@@ -17,7 +17,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) =>
   (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
-const webDir = path.resolve(args.web || path.join(root, 'build/web'));
+const webDir = path.resolve(args.web || path.join(root, 'build/web/automation'));
+const releaseDir = path.resolve(args['release-web'] || path.join(root, 'build/web/site'));
 const game = path.resolve(args.game || path.join(root, 'build/game/zuvirazov'));
 const chromiumPath = process.env.ZV_CHROMIUM || '/usr/bin/chromium';
 const driver = path.join(root, 'tools/web/node_modules/playwright-core/index.mjs');
@@ -30,7 +31,8 @@ function skip(why) {
   console.log(`SKIPPED: the browser test needs ${why}`);
   process.exit(77);
 }
-if (!fs.existsSync(path.join(webDir, 'index.html'))) skip(`the web build in ${webDir} (cmake --preset web)`);
+if (!fs.existsSync(path.join(webDir, 'index.html'))) skip(`the web build in ${webDir} (tools/web/build.sh)`);
+if (!fs.existsSync(path.join(releaseDir, 'index.html'))) skip(`the release page in ${releaseDir} (tools/web/build.sh)`);
 if (!fs.existsSync(chromiumPath)) skip(`Chromium at ${chromiumPath} (Debian package chromium)`);
 if (!fs.existsSync(driver)) skip('playwright-core (tools/web/fetch-deps.sh)');
 if (!fs.existsSync(game)) skip(`the native game at ${game}`);
@@ -42,17 +44,35 @@ const W = 640, H = 1136;  // the device both games run at
 const TIMEOUT = 60000;
 
 // --- the page's server and the browser -------------------------------------------
-const server = spawn('python3', [path.join(root, 'tools/web/serve.py'), '--port', '0', '--dir', webDir],
-  { stdio: ['ignore', 'pipe', 'inherit'] });
-const base = await new Promise((resolve, reject) => {
-  let text = '';
-  server.stdout.on('data', (chunk) => {
-    text += chunk;
-    const m = text.match(/serving (http:\/\/127\.0\.0\.1:\d+\/)/);
-    if (m) resolve(m[1]);
+// Each page folder on a server of its own (its own origin: its own service
+// worker and saved game). `sent` collects the server's line for every response.
+async function serve(dir) {
+  const child = spawn('python3', [path.join(root, 'tools/web/serve.py'), '--port', '0', '--dir', dir, '--log'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const sent = [];
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const lines = text.split('\n');
+      text = lines.pop();
+      for (const line of lines) {
+        const m = line.match(/^serving (http:\/\/127\.0\.0\.1:\d+\/)/);
+        if (m) resolve(m[1]);
+        const s = line.match(/^sent (\S+) (\d+) (\d+) (\S+)/);
+        if (s) sent.push({ path: s[1], status: Number(s[2]), bytes: Number(s[3]), encoding: s[4] });
+      }
+    });
+    child.on('exit', (code) => reject(new Error(`the server of ${dir} ended (${code})`)));
   });
-  server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
-});
+  return { child, url, sent };
+}
+const servers = [];
+const main = await serve(webDir);
+servers.push(main);
+const base = main.url;
+const release = await serve(releaseDir);
+servers.push(release);
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-chromium-'));
 const flags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
@@ -161,6 +181,63 @@ try {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
+
+  await check('a first start on a 10 Mbit/s link shows the loading screen at once, then the game', async () => {
+    // A browser that never saw the game, Chromium's own throttling (CDP), the
+    // release page as a family gets it. This browser has no service worker: the
+    // worker's own downloads would bypass the page's throttling (the offline
+    // check below has it); the files downloaded are the same.
+    const fresh = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-chromium-first-'));
+    const first = await chromium.launchPersistentContext(fresh, {
+      executablePath: chromiumPath, headless: true, args: flags, serviceWorkers: 'block',
+      viewport: { width: W / 2, height: H / 2 }, deviceScaleFactor: 2,
+    });
+    try {
+      await first.addInitScript(() => { delete Navigator.prototype.serviceWorker; });
+      const p = await first.newPage();
+      const cdp = await first.newCDPSession(p);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await cdp.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 20, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 });
+      const responses = new Map();
+      cdp.on('Network.responseReceived', (e) => responses.set(e.requestId, {
+        file: new URL(e.response.url).pathname.split('/').pop() || 'index.html',
+        encoding: e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'] || 'identity',
+      }));
+      cdp.on('Network.loadingFinished', (e) => { const r = responses.get(e.requestId); if (r) r.bytes = e.encodedDataLength; });
+      await p.goto(`${release.url}index.html?device=${W}x${H}`, { waitUntil: 'commit' });
+      const seen = await (await p.waitForFunction(() => {
+        const l = document.getElementById('loading');
+        return l && !l.hidden && l.getBoundingClientRect().height > 0 ? performance.now() : false;
+      }, null, { timeout: TIMEOUT, polling: 10 })).jsonValue();
+      await p.screenshot({ path: path.join(outDir, 'page-loading.png') });
+      await p.waitForFunction(() => window.zuvirazov && window.zuvirazov.ready, null, { timeout: TIMEOUT });
+      const at = await p.evaluate(() => ({ first: zuvirazov.firstFrameSinceNavigationMs, loading: zuvirazov.loading }));
+      await p.screenshot({ path: path.join(outDir, 'page-first-frame.png') });
+      const files = [...responses.values()].filter((r) => r.bytes !== undefined);
+      let total = 0;
+      for (const r of files) {
+        total += r.bytes;
+        console.log(`     ${r.file.padEnd(24)} ${String(r.bytes).padStart(9)} bytes (${r.encoding})`);
+      }
+      console.log(`     downloaded ${total} bytes in ${files.length} files; loading screen at ${seen.toFixed(0)} ms, ` +
+        `first frame at ${at.first.toFixed(0)} ms after the navigation (10 Mbit/s, 20 ms)`);
+      const bar = at.loading.progress;
+      console.log(`     the game's script asked for at ${(at.loading.gameRequestedAt || 0).toFixed(0)} ms; the bundle's bar ` +
+        `from ${bar.length ? bar[0].at.toFixed(0) : '-'} to ${bar.length ? bar[bar.length - 1].at.toFixed(0) : '-'} ms`);
+      expect(seen < at.first, `the loading screen showed at ${seen} ms, the first frame at ${at.first} ms`);
+      const moves = at.loading.progress;
+      expect(moves.length > 1 && moves[0].at < at.first, `the bar did not move before the first frame: ${JSON.stringify(moves).slice(0, 200)}`);
+      expect(moves[moves.length - 1].share > 0.99, `the bar ended at ${moves[moves.length - 1].share}`);
+      expect(await p.evaluate(() => document.getElementById('loading').hidden), 'the loading screen stays over the game');
+      const big = files.filter((r) => /\.(wasm|data|js)$/.test(r.file));
+      expect(big.every((r) => r.encoding === 'gzip'), `not compressed: ${big.filter((r) => r.encoding !== 'gzip').map((r) => r.file)}`);
+    } finally {
+      await first.close();
+      fs.rmSync(fresh, { recursive: true, force: true });
+    }
+  });
 
   await check('plays from the splash to a poured bottle with the mouse', async () => {
     await openGame(page);
@@ -420,9 +497,57 @@ try {
     expect(/line 2.*only below \/tmp/.test(notice), `the page says: ${notice}`);
     await other.close();
   });
+
+  await check('a release page ignores the automation entries of its address and run(), saying so once', async () => {
+    const rel = await context.newPage();
+    const lines = [];
+    rel.on('console', (m) => lines.push(m.text()));
+    await rel.goto(`${release.url}index.html?device=${W}x${H}&seed=7&date=2020-01-01&ads=admob=fail&script=` +
+      encodeURIComponent('store isMusicOn bool false\ndump -'));
+    await rel.waitForFunction(() => window.zuvirazov && window.zuvirazov.ready, null, { timeout: TIMEOUT });
+    await untilFrame(rel, 30);
+    const tried = [];
+    for (let i = 0; i < 2; i++) tried.push(await rel.evaluate(() => zuvirazov.run('store isMusicOn bool false')));
+    for (const end = Date.now() + 2000; lines.filter((l) => /release page/.test(l)).length < 2 && Date.now() < end;) await rel.evaluate(() => 0);
+    const ignoring = lines.filter((l) => /release page ignores/.test(l));
+    expect(ignoring.length === 1 && /\?script=, \?ads=, \?date=, \?seed=/.test(ignoring[0]), `the console: ${JSON.stringify(lines)}`);
+    expect(!lines.some((l) => l.startsWith('zuvirazov-dump ')), 'the address\'s script ran');
+    expect(tried.every((r) => !r.ok), `run() ran: ${JSON.stringify(tried)}`);
+    expect(lines.filter((l) => /does not run script lines/.test(l)).length === 1, `run()'s refusal: ${JSON.stringify(lines)}`);
+    expect(await rel.evaluate(() => typeof Module._zv_web_run) === 'undefined', 'the release game exports run()');
+    const state = await dump(rel);
+    expect(state.store.isMusicOn !== false, `a setting was written: ${JSON.stringify(state.store.isMusicOn)}`);
+    await rel.close();
+  });
+
+  await check('with the network gone the game starts from its offline copy and plays to the first recipe', async () => {
+    const cached = await page.evaluate(async () => {
+      const name = (await caches.keys()).find((n) => n.startsWith('zuvirazov-'));
+      if (!name) return null;
+      return (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.split('/').pop());
+    });
+    expect(cached, 'the page keeps no offline copy');
+    const wanted = ['index.html', 'zuvirazov-page.js', 'zuvirazov.js', 'zuvirazov.wasm', 'zuvirazov.data', 'manifest.webmanifest'];
+    expect(wanted.every((f) => cached.includes(f)), `the offline copy holds ${cached}`);
+    // The driver cuts the network, and the server is gone too.
+    main.child.kill();
+    await context.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => window.zuvirazov && window.zuvirazov.ready, null, { timeout: TIMEOUT });
+    expect(await page.evaluate(() => navigator.onLine) === false, 'the browser still says it is online');
+    const played = await page.evaluate((lines) => zuvirazov.run(lines), [
+      'wait 8', 'tap 317 252', 'wait 9',
+      'drag 60 600 610 600 0.3', 'drag 60 600 610 600 0.3', 'drag 60 600 610 600 0.3', 'drag 60 600 610 600 0.3',
+      'wait 0.5', 'tap 320 453', 'wait 4.5'].join('\n'));
+    expect(played.ok, played.error);
+    const state = await dump(page);
+    expect(state.scene === 'Candy_View_1', `offline, the game is in ${state.scene}`);
+    expect(state.missing.length === 0, `missing offline: ${state.missing}`);
+    await context.setOffline(false);
+  });
 } finally {
   await context.close();
-  server.kill();
+  for (const s of servers) s.child.kill();
   fs.rmSync(profile, { recursive: true, force: true });
 }
 console.log(`pictures in ${outDir}`);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser game into build/web (index.html, zuvirazov.js, .wasm, .data)
-# with Debian's emscripten. Its optimising JS step finds Node's acorn through
+# Builds the browser game with Debian's emscripten: build/web/site (the release
+# page, to copy to a static server) and build/web/automation (the same page with
+# the automation entries, for the browser test).
+# Its optimising JS step finds Node's acorn through
 # NODE_PATH (Debian package node-acorn).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -11,5 +13,8 @@ if ! command -v emcc >/dev/null; then
 fi
 tools/web/fetch-deps.sh
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-[[ -f build/web/build.ninja ]] || cmake --preset web >/dev/null
+# A build folder from before the automation page existed is configured again.
+if [[ ! -f build/web/build.ninja ]] || ! grep -q '^ZV_WEB_AUTOMATION:BOOL=ON' build/web/CMakeCache.txt; then
+  cmake --preset web >/dev/null
+fi
 cmake --build --preset web

@@ -404,6 +404,10 @@ void Candy_View_2::touchBegan(const TouchPoint& t) {
     // 7: the blender, while a layer is still to fill (the panel leaves after).
     if (hits(n_.blenderPanel, g) && Blend_Layer_No >= 1 && Blend_Layer_No <= 5)
         return startDrag(kBlender);
+    // 8-14 belong to the straining and flavouring stage only: what waits for
+    // them beside the screen is never "there" before (stirring the empty
+    // grill bowl during the carrot cutting once skipped the whole kitchen).
+    if (phase() != kStraining) return;
     if (hits(n_.juiceBowl, g) && n_.juiceBowl->getTag() == 10) return startDrag(kJuiceBowl);  // 8
     if (hits(n_.grill, g)) return startDrag(kGrill);                                          // 9
     if (hits(n_.orangeJuice, g)) return startDrag(kOrangeJuice);                              // 10
@@ -412,7 +416,9 @@ void Candy_View_2::touchBegan(const TouchPoint& t) {
         Squeeze_Count != 4)
         return squeeze();                             // 12
     if (hits(n_.sugar, g)) return startDrag(kSugar);  // 13
-    if (hits(n_.spoon, g)) return startDrag(kSpoon);  // 14
+    // 14: the spoon once it has come to rest beside the bowl (the sugar is in).
+    if (hits(n_.spoon, g) && n_.spoon->getPosition().distance(Flavouring::kSpoonRest.point()) < 0.5f)
+        return startDrag(kSpoon);
 }
 
 void Candy_View_2::startDrag(int type) {
