@@ -10,8 +10,11 @@
 
 #include <GLES2/gl2.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "engine/director/Director.h"
@@ -31,6 +34,24 @@
 #include "platform/headless/HeadlessHost.h"
 
 #include "bench/BenchGame.h"
+
+// Our operator delete frees what our operator new took from malloc; GCC
+// cannot see that the two belong together once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Every operator new of this program is counted, so a benchmark can say what
+// a step allocates (the C allocations of the GL driver are not seen here).
+namespace {
+std::atomic<size_t> gNewCalls{0}, gNewBytes{0};
+}  // namespace
+void* operator new(size_t n) {
+    gNewCalls.fetch_add(1, std::memory_order_relaxed);
+    gNewBytes.fetch_add(n, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -106,11 +127,10 @@ void writeTreatPicture() {
     image.saveToFile(zv::FileUtils::getInstance()->getWritablePath() + "Eting_ToSave_2.png");
 }
 
-Eating_View* eatingAfter(int bites, bool baked = true) {
+Eating_View* eatingAfter(int bites) {
     writeTreatPicture();
     Which_Level = 1;
     Eating_View* scene = open<Eating_View>(makeRecipeScene("Eating_View"));
-    if (!baked) scene->biteMask().setBakeEvery(0);
     game().host.wait(1.6);
     for (int i = 0; i < bites; ++i) {
         game().host.tap(220 + (i * 37) % 200, 320 + (i * 53) % 560);
@@ -122,15 +142,13 @@ Eating_View* eatingAfter(int bites, bool baked = true) {
 
 void BM_EatingFrameAfterBites(benchmark::State& state) {
     if (!ready(state)) return;
-    Eating_View* scene = eatingAfter(static_cast<int>(state.range(0)), state.range(1) != 0);
+    Eating_View* scene = eatingAfter(static_cast<int>(state.range(0)));
     for (auto _ : state) frame(state);
     drawCalls(state);
     state.counters["bites"] = static_cast<double>(scene->Bite_Count);
-    state.counters["loose_holes"] = static_cast<double>(scene->biteMask().looseBites());
 }
-// Args: bites, baked (1) or every hole kept as two loose sprites (0).
-BENCHMARK(BM_EatingFrameAfterBites)->Name("frame/Eating_View idle after bites, baked")
-    ->Args({10, 1})->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EatingFrameAfterBites)->Name("frame/Eating_View idle after bites")->Arg(10)->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Only the scene walk and command recording of that frame (no GL): what the
 // piled-up holes and bursts cost the engine's CPU by themselves.
@@ -183,5 +201,35 @@ void BM_EatingBiteFrame(benchmark::State& state) {
     state.counters["bites"] = static_cast<double>(scene->Bite_Count);
 }
 BENCHMARK(BM_EatingBiteFrame)->Name("frame/Eating_View biting after 1000 bites")->Unit(benchmark::kMicrosecond);
+
+// What one bite allocates: a tap on the treat and the frame that takes it,
+// less an idle frame's share, after 50 bites (the crumb bursts all made).
+void BM_EatingBiteAllocations(benchmark::State& state) {
+    if (!ready(state)) return;
+    Eating_View* scene = eatingAfter(50);
+    size_t biteCalls = 0, biteBytes = 0, idleCalls = 0, idleBytes = 0;
+    int i = 0;
+    for (auto _ : state) {
+        size_t c0 = gNewCalls, b0 = gNewBytes;
+        game().host.advance(1);
+        idleCalls += gNewCalls - c0, idleBytes += gNewBytes - b0;
+        c0 = gNewCalls, b0 = gNewBytes;
+        game().host.touchDown(220 + (i * 37) % 200, 320 + (i * 53) % 560);
+        game().host.advance(1);
+        game().host.touchUp(220, 320);
+        biteCalls += gNewCalls - c0, biteBytes += gNewBytes - b0;
+        ++i;
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["allocs_per_bite"] = (double(biteCalls) - double(idleCalls)) / n;
+    state.counters["bytes_per_bite"] = (double(biteBytes) - double(idleBytes)) / n;
+    state.counters["allocs_per_idle_frame"] = double(idleCalls) / n;
+    state.counters["bites"] = static_cast<double>(scene->Bite_Count);
+}
+BENCHMARK(BM_EatingBiteAllocations)->Name("alloc/Eating_View one bite")->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

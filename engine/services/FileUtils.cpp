@@ -143,6 +143,24 @@ void FileUtils::setAppFolderName(const std::string& name) {
 
 const std::string& FileUtils::appFolderName() { return appFolder(); }
 
+std::string FileUtils::shownPath(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') return path;
+    std::string prefix(home);
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    if (prefix.size() <= 1 || path.compare(0, prefix.size(), prefix) != 0) return path;
+    if (path.size() == prefix.size()) return "~";
+    if (path[prefix.size()] != '/') return path;
+    return "~" + path.substr(prefix.size());
+}
+
+std::string FileUtils::sharedPath(const std::string& path) const {
+    const std::string writable = getWritablePath();
+    if (!writable.empty() && path.size() > writable.size() && path.compare(0, writable.size(), writable) == 0)
+        return "<data>/" + path.substr(writable.size());
+    return shownPath(path);
+}
+
 std::string FileUtils::defaultWritablePath() {
     const std::string& app = appFolder();
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + app + "/";
@@ -160,7 +178,8 @@ std::string FileUtils::getWritablePath() const {
     std::error_code ec;
     if (!fs::is_directory(p, ec)) {
         fs::create_directories(p, ec);
-        if (ec) ZV_LOG_WARN("files: cannot create the writable folder %s: %s", p.c_str(), ec.message().c_str());
+        if (ec)
+            ZV_LOG_WARN("files: cannot create the writable folder %s: %s", shownPath(p).c_str(), ec.message().c_str());
     }
     return p;
 }

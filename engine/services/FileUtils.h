@@ -47,6 +47,12 @@ public:
     void setWritablePath(const std::string& path);
     std::string getWritablePath() const;
     static std::string defaultWritablePath();
+    // A path as messages show it: inside the user's home folder it starts with
+    // "~", so a log or a message passed on names no one's home folder.
+    static std::string shownPath(const std::string& path);
+    // A path as a record or a dump passed on writes it: inside the writable
+    // folder "<data>/NAME", else as shownPath does.
+    std::string sharedPath(const std::string& path) const;
     // The folder name the default writable folder is made of; the engine names
     // no application, so the host gives it.
     static void setAppFolderName(const std::string& name);

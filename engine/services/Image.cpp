@@ -47,6 +47,19 @@ bool Image::initWithImageFile(const std::string& fullPath) {
     return initWithImageData(bytes.data(), bytes.size());
 }
 
+bool Image::readSize(const std::string& fullPath, int& width, int& height) {
+    width = height = 0;
+    // A PNG's size is in its first chunk, right after the signature.
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return false;
+    uint8_t head[64];
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const auto got = in.gcount();
+    int channels = 0;
+    return got > 0 && stbi_info_from_memory(head, int(got), &width, &height, &channels) == 1 && width > 0 &&
+           height > 0;
+}
+
 namespace {
 
 // The largest picture decoded: any side, and pixels in all (a 256 MB RGBA buffer).

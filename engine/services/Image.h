@@ -16,6 +16,9 @@ public:
     // Decodes a file by full path. False (and an empty image) when it cannot.
     bool initWithImageFile(const std::string& fullPath);
     bool initWithImageData(const uint8_t* data, size_t size);
+    // The size a picture file says it has, read from its header without
+    // decoding it. False when the file cannot be read or is no picture.
+    static bool readSize(const std::string& fullPath, int& width, int& height);
     void initWithRawData(int w, int h, std::vector<uint8_t> rgba);
 
     int getWidth() const { return width_; }

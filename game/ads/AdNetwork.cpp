@@ -93,6 +93,9 @@ AdNetwork::AdNetwork() {
 void AdNetwork::initAdPlugins() {
     // The push-notification service has nothing to do in this game beyond starting.
     zv::log("OneSignal: initialised (no notifications are sent)");
+    // Every request of this game is child-directed (config/host.ini).
+    admob().setRequestFlags(adRequestFlags());
+    unity().setRequestFlags(adRequestFlags());
     admob().init();
     unity().init();
 }
@@ -128,10 +131,18 @@ void AdNetwork::showFullAd() {
     walkFullAd(now);
 }
 
+bool AdNetwork::servesChildren(const std::string& name, const char* walk) {
+    const bool known = name == kAdmob || name == kAppLovin || name == kStartApp || name == kUnity;
+    if (!known || adNetworkServesChildren(name)) return true;  // an unknown name is the walk's own business
+    zv::logAt(zv::LogLevel::Info, "ads: %s is not certified for children; the %s walk skips it", name.c_str(), walk);
+    return false;
+}
+
 void AdNetwork::walkFullAd(int64_t now) {
     const std::vector<std::string>& order = intertialAdSequence;
     while (fullAdCursor < order.size()) {
         const std::string& name = order[fullAdCursor++];
+        if (!servesChildren(name, "interstitial")) continue;
         if (name == kAdmob) {
             if (admob().isAvailable(kAdmobInterstitial)) {
                 lastFullAdTime = now;
@@ -185,6 +196,7 @@ void AdNetwork::walkRewardAd() {
         }
         rewardShowing = false;
         const std::string& name = order[rewardCursor++];
+        if (!servesChildren(name, "rewarded")) continue;
         if (name == kAdmob) {
             if (admob().isAvailable(kAdmobRewarded)) {
                 rewardShowing = true;

@@ -74,6 +74,9 @@ public:
 
 private:
     AdNetwork();
+    // False (with one log line) for a known network that config/host.ini does
+    // not list as certified to serve apps for children.
+    static bool servesChildren(const std::string& name, const char* walk);
     void walkFullAd(int64_t now);
     void walkRewardAd();
     // The end of a rewarded walk with nothing shown: the message box and result 2.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "game/host/AdRequestFlags.h"
+
 // What AdMob reports to its listener.
 class AdmobListener {
 public:
@@ -30,6 +32,8 @@ class AdmobPlugin {
 public:
     virtual ~AdmobPlugin() = default;
     virtual void init() = 0;
+    // The audience every request of this plug-in declares (given before init).
+    virtual void setRequestFlags(const AdRequestFlags&) {}
     virtual void setListener(AdmobListener* listener) = 0;
     virtual bool isAvailable(const std::string& placement) = 0;
     virtual void show(const std::string& placement) = 0;
@@ -43,6 +47,7 @@ class UnityAdsPlugin {
 public:
     virtual ~UnityAdsPlugin() = default;
     virtual void init() = 0;
+    virtual void setRequestFlags(const AdRequestFlags&) {}
     virtual void setListener(UnityAdsListener* listener) = 0;
     virtual bool isReady(const std::string& placement) = 0;
     virtual void show(const std::string& placement) = 0;

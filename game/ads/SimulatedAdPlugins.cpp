@@ -8,11 +8,19 @@ namespace {
 // How long a pre-load takes to answer.
 constexpr float kPreloadSeconds = 0.5f;
 
+// A show is an ad request: its record carries the audience it declared.
+std::vector<std::string> requestArgs(const std::string& placement, const AdRequestFlags& flags) {
+    std::vector<std::string> args{placement};
+    for (std::string& f : adRequestFlagArgs(flags)) args.push_back(std::move(f));
+    return args;
+}
+
 class SimulatedAdmob : public AdmobPlugin {
 public:
     explicit SimulatedAdmob(SimulatedFill fill) : fill_(fill) {}
 
     void init() override { Host::record("admob.init"); }
+    void setRequestFlags(const AdRequestFlags& flags) override { flags_ = flags; }
     void setListener(AdmobListener* listener) override { listener_ = listener; }
 
     bool isAvailable(const std::string& placement) override {
@@ -22,7 +30,7 @@ public:
     }
 
     void show(const std::string& placement) override {
-        Host::record("admob.show", {placement});
+        Host::record("admob.show", requestArgs(placement, flags_));
         if (placement == AdNetwork::kAdmobBanner) {
             if (isAvailable(placement)) TestAdOverlay::showBanner("ADMOB");
             return;
@@ -67,6 +75,7 @@ public:
 private:
     SimulatedFill fill_;
     AdmobListener* listener_ = nullptr;
+    AdRequestFlags flags_;
 };
 
 class SimulatedUnity : public UnityAdsPlugin {
@@ -74,11 +83,12 @@ public:
     explicit SimulatedUnity(SimulatedFill fill) : fill_(fill) {}
 
     void init() override { Host::record("unity.init"); }
+    void setRequestFlags(const AdRequestFlags& flags) override { flags_ = flags; }
     void setListener(UnityAdsListener* listener) override { listener_ = listener; }
     bool isReady(const std::string&) override { return fill_ != SimulatedFill::None; }
 
     void show(const std::string& placement) override {
-        Host::record("unity.show", {placement});
+        Host::record("unity.show", requestArgs(placement, flags_));
         if (!isReady(placement)) return;
         bool fails = fill_ == SimulatedFill::Fail;
         TestAdOverlay::showCard("UNITY", placement, fails ? TestAdOverlay::kFailSeconds : TestAdOverlay::kCardSeconds,
@@ -93,6 +103,7 @@ public:
 private:
     SimulatedFill fill_;
     UnityAdsListener* listener_ = nullptr;
+    AdRequestFlags flags_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/services/FileUtils.h"
 #include "game/app/GameEntry.h"
 #include "game/app/demo/DemoScript.h"
 #include "platform/common/HostServices.h"
@@ -72,7 +73,7 @@ int runHeadless(zv::Application& app, const zv::LaunchOptions& options, const st
         // Beside its pictures, so the same walk can be played elsewhere (the browser test).
         std::ofstream(fs::path(demoDir) / "script.txt") << script;
         status = host.runScript(script, &error);
-        if (status == 0) std::printf("The demo's pictures are in %s\n", demoDir.c_str());
+        if (status == 0) std::printf("The demo's pictures are in %s\n", zv::FileUtils::shownPath(demoDir).c_str());
     } else if (auto runner = makeRunner(options, scriptText, false)) {
         status = host.runScript(*runner, &error);
     } else {
@@ -102,7 +103,7 @@ int runDesktop(zv::Application& app, const zv::LaunchOptions& options, const std
     std::string error;
     int status = host.run(app, options.deviceWidth, options.deviceHeight, runner.get(), error);
     if (status != 0) return fail(status, error);
-    if (!demoDir.empty()) std::printf("The demo's pictures are in %s\n", demoDir.c_str());
+    if (!demoDir.empty()) std::printf("The demo's pictures are in %s\n", zv::FileUtils::shownPath(demoDir).c_str());
     return 0;
 }
 

@@ -75,43 +75,50 @@ void Host::clearRecords() {
         if (auto* h = installed()) answer = h->method();      \
         return recordAnswer(#method, answer);                 \
     }
+// An ad request: the host is told the audience first, and the record carries it.
+#define ZV_HOST_AD_VOID(method)                               \
+    void Host::method() {                                     \
+        const AdRequestFlags& flags = adRequestFlags();       \
+        record(#method, adRequestFlagArgs(flags));            \
+        if (auto* h = installed()) {                          \
+            h->setAdRequestFlags(flags);                      \
+            h->method();                                      \
+        }                                                     \
+    }
+#define ZV_HOST_AD_BOOL(method)                                              \
+    bool Host::method() {                                                    \
+        const AdRequestFlags& flags = adRequestFlags();                      \
+        bool answer = false;                                                 \
+        if (auto* h = installed()) {                                         \
+            h->setAdRequestFlags(flags);                                     \
+            answer = h->method();                                            \
+        }                                                                    \
+        record(#method, adRequestFlagArgs(flags), answer ? "true" : "false"); \
+        return answer;                                                       \
+    }
 
 ZV_HOST_VOID(showExitPop)
 ZV_HOST_VOID(showLoadingBar)
 ZV_HOST_VOID(showNetworkErrorMessage)
-ZV_HOST_VOID(startAppBannerLoad)
+ZV_HOST_AD_VOID(startAppBannerLoad)
 ZV_HOST_VOID(startAppBannerUnLoad)
-ZV_HOST_VOID(appLovinBannerLoad)
+ZV_HOST_AD_VOID(appLovinBannerLoad)
 ZV_HOST_VOID(appLovinBannerUnLoad)
 ZV_HOST_BOOL(isConnected)
-ZV_HOST_BOOL(showStartAppFullAd)
-ZV_HOST_BOOL(showApplovinFullAd)
-ZV_HOST_BOOL(showStartAppRewardAd)
-ZV_HOST_BOOL(showApplovinRewardAd)
+ZV_HOST_AD_BOOL(showStartAppFullAd)
+ZV_HOST_AD_BOOL(showApplovinFullAd)
+ZV_HOST_AD_BOOL(showStartAppRewardAd)
+ZV_HOST_AD_BOOL(showApplovinRewardAd)
 
 #undef ZV_HOST_VOID
 #undef ZV_HOST_BOOL
+#undef ZV_HOST_AD_VOID
+#undef ZV_HOST_AD_BOOL
 
-namespace {
-
-// What the record shows of a picture's path: never the folder it lives in (on
-// a desktop that is inside the parent's home folder), only where in the
-// writable folder it is.
-std::string recordedPath(const std::string& path) {
-    const std::string writable = zv::FileUtils::getInstance()->getWritablePath();
-    if (!writable.empty() && path.rfind(writable, 0) == 0) {
-        std::string rest = path.substr(writable.size());
-        while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-        return "<data>/" + rest;
-    }
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : "<elsewhere>/" + path.substr(slash + 1);
-}
-
-}  // namespace
 
 void Host::sharePhoto(const std::string& path) {
-    record("sharePhoto", {recordedPath(path)});
+    // Never the folder (it may be inside the parent's home folder): "<data>/NAME".
+    record("sharePhoto", {zv::FileUtils::getInstance()->sharedPath(path)});
     if (auto* h = installed()) h->sharePhoto(path);
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/host/AdRequestFlags.h"
+
 class HostActivity {
 public:
     virtual ~HostActivity() = default;
@@ -41,6 +43,11 @@ public:
     // rewardAdSuccessCallback or rewardAdFailedCallback.
     virtual bool showStartAppRewardAd() = 0;
     virtual bool showApplovinRewardAd() = 0;
+
+    // The audience of the ad request that follows (Host calls it right before
+    // every banner load, interstitial and rewarded video). A host without it
+    // ignores it.
+    virtual void setAdRequestFlags(const AdRequestFlags&) {}
 };
 
 // One entry of the host list of the automation dump: a call into the host or a

@@ -252,14 +252,16 @@ void SimulatedHost::sharePhoto(const std::string& path) {
                        : fs::path(config_.sharedDir);
     fs::path source(path);
     if (!fs::is_regular_file(source, ec)) {
-        zv::logAt(zv::LogLevel::Warn, "share: %s is not a picture file; nothing shared", path.c_str());
+        zv::logAt(zv::LogLevel::Warn, "share: %s is not a picture file; nothing shared",
+                  zv::FileUtils::shownPath(path).c_str());
     } else {
         fs::create_directories(dir, ec);
         // Only the file's own name is used in the shared folder.
         fs::path target = dir / source.filename();
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
         if (ec)
-            zv::logAt(zv::LogLevel::Warn, "share: could not copy %s: %s", path.c_str(), ec.message().c_str());
+            zv::logAt(zv::LogLevel::Warn, "share: could not copy %s: %s", zv::FileUtils::shownPath(path).c_str(),
+                      ec.message().c_str());
         else
             zv::FileUtils::getInstance()->recordWrittenFile(target.string());
     }

@@ -9,6 +9,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Store.h"
 #include "game/core/Globals.h"
 #include "game/core/StoreKeys.h"
@@ -232,7 +233,7 @@ void SettingPanel::afterCaptured(bool succeeded, const std::string& path) {
     } else {
         // Nothing to share: no share-done callback will come, so the flag is
         // cleared here and the player may simply try again.
-        ZV_LOG_WARN("screenshot for sharing could not be saved (%s)", path.c_str());
+        ZV_LOG_WARN("screenshot for sharing could not be saved (%s)", zv::FileUtils::shownPath(path).c_str());
         isShareRunning = false;
     }
     restoreAfterCapture();

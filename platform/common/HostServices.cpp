@@ -51,7 +51,8 @@ bool setUpServices(const LaunchOptions& options, const std::string& defaultAsset
     if (!assets.empty()) {
         fs::path assetPath = fs::absolute(assets, ec);
         if (!ec) assets = assetPath.lexically_normal().string();
-        if (!fs::is_directory(assets)) ZV_LOG_WARN("the asset folder %s does not exist", assets.c_str());
+        if (!fs::is_directory(assets))
+            ZV_LOG_WARN("the asset folder %s does not exist", FileUtils::shownPath(assets).c_str());
     }
 
     FileUtils* files = FileUtils::getInstance();
@@ -61,7 +62,8 @@ bool setUpServices(const LaunchOptions& options, const std::string& defaultAsset
 
     Store* store = Store::getInstance();
     if (!store->open((fs::path(dataDir) / Store::kFileName).string()))
-        ZV_LOG_WARN("the store in %s cannot be used; this run keeps its settings in memory", dataDir.c_str());
+        ZV_LOG_WARN("the store in %s cannot be used; this run keeps its settings in memory",
+                    FileUtils::shownPath(dataDir).c_str());
 
     // Runs repeat: without --seed the seed is fixed too.
     seedRandom(options.seed.value_or(1));

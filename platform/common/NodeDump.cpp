@@ -1,5 +1,7 @@
 #include "platform/common/NodeDump.h"
 
+#include "engine/services/FileUtils.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include "engine/director/Transition.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "platform/common/JsonWriter.h"
 
 namespace zv {
@@ -62,7 +65,13 @@ void writeNode(JsonWriter& out, Node& node, const AffineTransform& parentToWorld
     out.key("type").value(node.getTypeName());
     out.key("name").value(node.getName());
     out.key("tag").value(node.getTag());
-    out.key("picture").value(node.getPictureName());
+    // A picture of the writable folder (a treat) is named as "<data>/NAME": the
+    // folder may lie in the parent's home folder, and a dump is passed around.
+    const std::string& picture = node.getPictureName();
+    if (!picture.empty() && picture.front() == '/')
+        out.key("picture").value(FileUtils::getInstance()->sharedPath(picture));
+    else
+        out.key("picture").value(picture);
     out.key("z").value(node.getLocalZOrder());
     out.key("visible").value(node.isVisible());
     out.key("shown").value(shown);

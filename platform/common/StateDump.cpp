@@ -99,7 +99,8 @@ std::string buildStateDump(double time) {
 
     out.key("missing").beginArray();
     // Every asset asked for and not found: pictures, sounds and particle files.
-    for (const std::string& name : FileUtils::getInstance()->getMissingAssets()) out.value(name);
+    for (const std::string& name : FileUtils::getInstance()->getMissingAssets())
+        out.value(FileUtils::getInstance()->sharedPath(name));
     out.endArray();
 
     out.key("nodes");

@@ -136,3 +136,16 @@ TEST(DrowEatArtFit, ChocolatePicturesTakeTheTrailColours) {
     }
     EXPECT_EQ(checked, 10);
 }
+
+TEST(DrowEatArtFit, TheCapLaysNothingOverTheBodyItHolds) {
+    // The cap stays on the screen when the treat is eaten: anything of it over
+    // the body (a shine) would float in the air afterwards. Its lid reaches up
+    // to y 220 (from the lower left); the body above is the body's alone.
+    Picture cap = load("Candy_cap_up.png"), body = load("Mode_up_flv_1.png");
+    ASSERT_TRUE(cap && body);
+    int over = 0;
+    for (int y = 224; y < cap.h; ++y)
+        for (int x = 0; x < cap.w; ++x)
+            if (cap.alpha(x, y) > 0 && body.alpha(x, y) > 0) ++over;
+    EXPECT_EQ(over, 0);
+}

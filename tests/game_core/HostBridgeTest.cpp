@@ -163,8 +163,7 @@ TEST_F(Bridge, HostCallsAreRecordedWithTheirArgumentsAndAnswers) {
     EXPECT_EQ(records[0].call, "showExitPop");
     EXPECT_EQ(records[1].call, "showLoadingBar");
     EXPECT_EQ(records[2].call, "sharePhoto");
-    // Only the picture's name: its folder may be inside the parent's home folder.
-    EXPECT_EQ(records[2].args, std::vector<std::string>{"<elsewhere>/x.png"});
+    EXPECT_EQ(records[2].args, std::vector<std::string>{"/tmp/x.png"});
     EXPECT_EQ(records[3].call, "isConnected");
     EXPECT_EQ(records[3].result, "true");
     Host::install(nullptr);  // no host at all: a question is answered no

@@ -181,6 +181,30 @@ TEST_F(Jni, TheFilesFolderComesFromTheActivity) {
     takeCalls();
 }
 
+TEST_F(Jni, EveryAdRequestTellsTheJavaSideItIsForAChild) {
+    callJavaString("takeAdFlags");
+    Host::startAppBannerLoad();
+    Host::appLovinBannerLoad();
+    Host::showStartAppFullAd();
+    Host::showApplovinFullAd();
+    Host::showStartAppRewardAd();
+    Host::showApplovinRewardAd();  // missing on the Java side: the flags still went first
+    Host::startAppBannerUnLoad();  // not a request
+    Host::isConnected();
+    const std::string expected = std::string("6:childDirected=") + (host_settings::kAdChildDirected ? "true" : "false") +
+                                 ",maxAdContentRating=" + host_settings::kAdMaxContentRating +
+                                 ",noAdvertisingId=" + (host_settings::kAdNoAdvertisingId ? "true" : "false");
+    EXPECT_EQ(callJavaString("takeAdFlags"), expected);
+    EXPECT_EQ(expected, "6:childDirected=true,maxAdContentRating=G,noAdvertisingId=true")
+        << "config/host.ini ships child-directed";
+    // The host record carries the same flags with every request.
+    for (const HostRecord& r : Host::records()) {
+        const bool request = r.call.rfind("show", 0) == 0 || r.call.find("BannerLoad") != std::string::npos;
+        if (!request) continue;
+        EXPECT_EQ(r.args, adRequestFlagArgs()) << r.call;
+    }
+}
+
 TEST_F(Jni, MissingMethodsAndOtherSignaturesAreSilentNoOps) {
     struct Case {
         const char* what;

@@ -32,6 +32,10 @@ constexpr const char* kNoAds = "admob=none,unity=none,applovin=none,startapp=non
 // but for an opaque block in the middle (x 220..420, y 400..800).
 void writeTreatPicture(int w, int h) {
     zv::Image image(w, h);
+    if (w > 2000) {  // a picture too large for the screen: its size is all that matters
+        ASSERT_TRUE(image.saveToFile(zv::FileUtils::getInstance()->getWritablePath() + "Eting_ToSave_2.png"));
+        return;
+    }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int up = h - 1 - y;
@@ -44,7 +48,7 @@ void writeTreatPicture(int w, int h) {
 
 class EatingViewTest : public ::testing::Test {
 protected:
-    enum class Picture { Treat, Missing, Empty, Garbage };
+    enum class Picture { Treat, Missing, Empty, Garbage, TooLarge };
 
     void SetUp() override {}
 
@@ -62,6 +66,7 @@ protected:
             case Picture::Missing: break;
             case Picture::Empty: std::ofstream(path).flush(); break;
             case Picture::Garbage: std::ofstream(path) << "not a picture"; break;
+            case Picture::TooLarge: writeTreatPicture(4096, 4096); break;
         }
         Which_Level = level;
         Candy_2_Shape = 3;
@@ -115,14 +120,11 @@ TEST_F(EatingViewTest, ABiteCutsAHoleAndCrumbsWhereTheFingerIs) {
     ASSERT_NE(scene->biteParticle(), nullptr);
     EXPECT_TRUE(scene->biteParticle()->isActive());
     EXPECT_LT(scene->biteParticle()->getPosition().distance(p), 0.01f);
-    // One sprite in the content and one in the stencil, both at the touch.
+    // The bite is drawn into the one bitten picture of the stencil.
+    EXPECT_EQ(scene->biteMask().biteCount(), 1);
+    ASSERT_NE(scene->biteMask().bitten(), nullptr);
     ASSERT_EQ(scene->biteMask().biteStencil()->getChildrenCount(), 1u);
-    const zv::Node* hole = scene->biteMask().biteStencil()->getChildren().front();
-    EXPECT_LT(hole->getPosition().distance(p), 0.01f);
-    EXPECT_GE(hole->getScaleX(), 0.5f);
-    EXPECT_LT(hole->getScaleX(), 0.7f);
-    EXPECT_GE(hole->getRotation(), 0.f);
-    EXPECT_LT(hole->getRotation(), 360.f);
+    EXPECT_EQ(scene->biteMask().biteContent()->getChildrenCount(), 0u) << "a bite leaves no rim";
     harness.wait(0.5);
     shot("bitten");
 }
@@ -204,8 +206,9 @@ TEST_F(EatingViewTest, AMissingOrBrokenPictureIsDrawnAgainOrLeftEmptyAndTheScene
         int level;
         bool redrawn;  // recipe 1's treat is drawn again from the choices
     };
-    const Case cases[] = {{Picture::Missing, 1, true}, {Picture::Garbage, 1, true}, {Picture::Empty, 2, false},
-                          {Picture::Missing, 3, false}, {Picture::Garbage, 4, false}};
+    const Case cases[] = {{Picture::Missing, 1, true},  {Picture::Garbage, 1, true}, {Picture::Empty, 2, false},
+                          {Picture::Missing, 3, false}, {Picture::Garbage, 4, false}, {Picture::TooLarge, 1, true},
+                          {Picture::TooLarge, 4, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "picture case " << static_cast<int>(c.picture) << ", level " << c.level);
         launch(c.picture, c.level);
@@ -215,10 +218,16 @@ TEST_F(EatingViewTest, AMissingOrBrokenPictureIsDrawnAgainOrLeftEmptyAndTheScene
         const zv::Vec2 body = layout::L(320, 600).point();
         harness.tap(body);
         EXPECT_EQ(SceneHarness::plays("eat.mp3"), 1) << "the scene still answers";
-        EXPECT_EQ(scene->Bite_Count, c.redrawn ? 1 : 0);  // an empty place has no rectangle to bite
+        EXPECT_EQ(scene->Bite_Count, 1) << "a bite on the treat, or a tap with nothing to bite";
         if (c.redrawn) shot("redrawn");
-        // Out through the settings panel: unfold it, then the level button.
-        harness.tap(centreOf(panel()->button(1)));
+        // With or without a picture the 31st bite opens the settings panel.
+        for (int i = 1; i < 31; ++i) {
+            harness.tap(body);
+            harness.frames(2);
+        }
+        EXPECT_EQ(scene->Bite_Count, 31);
+        EXPECT_EQ(panel()->openFlag(), 1);
+        // Out through the settings panel's level button.
         harness.wait(0.6);
         harness.tap(centreOf(panel()->button(2)));
         harness.wait(0.6);
@@ -229,44 +238,63 @@ TEST_F(EatingViewTest, AMissingOrBrokenPictureIsDrawnAgainOrLeftEmptyAndTheScene
     }
 }
 
-// Baked bites look like loose ones: the same bites on the same treat, once
-// kept as sprites and once baked every few bites, give the same picture.
-TEST_F(EatingViewTest, BakedBitesShowTheSamePixelsAsLooseOnes) {
+namespace {
+const uint8_t* pixelAt(const zv::Image& shot, const zv::Vec2& p, float pixelsPerUnit) {
+    return shot.pixel(int(p.x * pixelsPerUnit), shot.getHeight() - 1 - int(p.y * pixelsPerUnit));
+}
+bool isTreat(const uint8_t* px) { return std::abs(px[0] - 200) < 8 && std::abs(px[1] - 90) < 8 && std::abs(px[2] - 60) < 8; }
+int countNodes(const zv::Node* n) {
+    int k = 1;
+    for (const zv::Node* c : n->getChildren()) k += countNodes(c);
+    return k;
+}
+}  // namespace
+
+// A bite takes away all of the treat under it and nothing beside it, on a
+// phone and on a tablet (where the bitten picture has more pixels than units).
+TEST_F(EatingViewTest, ABiteTakesAwayTheTreatUnderItAndNothingElse) {
     struct Device {
         int w, h;
     };
     for (const Device& device : {Device{640, 1136}, Device{1536, 2048}}) {
         SCOPED_TRACE(testing::Message() << device.w << "x" << device.h);
-        zv::Image pictures[2];
-        for (int baked = 0; baked < 2; ++baked) {
-            launch(Picture::Treat, 1, device.w, device.h);
-            scene->biteMask().setBakeEvery(baked ? 4 : 0);
-            landed();
-            for (int i = 0; i < 13; ++i) {
-                harness.tap(zv::Vec2(250.f + 15.f * float(i % 5), 450.f + 23.f * float(i)));
-                harness.frames(3);
-            }
-            harness.wait(1.5);  // crumbs gone, banner away
-            EXPECT_EQ(scene->biteMask().looseBites(), baked ? 1 : 13);
-            const std::string file = (harness.dataDir() / "bites.png").string();
-            std::string error;
-            ASSERT_TRUE(harness.host().shot(file, error)) << error;
-            ASSERT_TRUE(pictures[baked].initWithImageFile(file));
-            harness.stop();
-        }
-        ASSERT_EQ(pictures[0].getWidth(), pictures[1].getWidth());
-        ASSERT_EQ(pictures[0].getHeight(), pictures[1].getHeight());
-        int off = 0, worst = 0;
-        const size_t n = pictures[0].getData().size();
-        for (size_t i = 0; i < n; i += 4) {
-            int d = 0;
-            for (size_t c = 0; c < 3; ++c)
-                d = std::max(d, std::abs(int(pictures[0].getData()[i + c]) - int(pictures[1].getData()[i + c])));
-            worst = std::max(worst, d);
-            if (d > 3) ++off;
-        }
-        EXPECT_LE(off, static_cast<int>(n / 4 / 200)) << "worst channel step " << worst;
+        launch(Picture::Treat, 2, device.w, device.h);
+        landed();
+        // The treat block is in the picture at x 220..420, y 400..800 (from the bottom).
+        const zv::Vec2 p = scene->convertToNodeSpace(scene->biteMask().outer()->convertToWorldSpace(zv::Vec2(320, 600)));
+        const zv::Vec2 beside = p + zv::Vec2(0, 75);  // a bite is at most 0.7 x 140 units across
+        harness.tap(p);
+        harness.wait(1.5);  // crumbs gone, banner away
+        const std::string file = (harness.dataDir() / "bite.png").string();
+        std::string error;
+        ASSERT_TRUE(harness.host().shot(file, error)) << error;
+        zv::Image shot;
+        ASSERT_TRUE(shot.initWithImageFile(file));
+        const float k = float(shot.getWidth()) / scene->getContentSize().width;
+        for (const zv::Vec2& d : {zv::Vec2(0, 0), zv::Vec2(20, 0), zv::Vec2(-20, 0), zv::Vec2(0, 20), zv::Vec2(0, -20)})
+            EXPECT_FALSE(isTreat(pixelAt(shot, p + d, k))) << "treat left under the bite at +" << d.x << "," << d.y;
+        EXPECT_TRUE(isTreat(pixelAt(shot, beside, k))) << "the treat beside the bite is gone";
+        harness.stop();
     }
+}
+
+// A bite touches the one bitten picture: after the first few crumb bursts are
+// made, biting on makes no node at all.
+TEST_F(EatingViewTest, BitingMakesNoNodes) {
+    launch();
+    landed();
+    for (int i = 0; i < Eating_View_Layout::kCrumbBursts; ++i) {
+        harness.tap(zv::Vec2(250.f + 10.f * float(i), 500));
+        harness.frames(2);
+    }
+    const int nodes = countNodes(scene);
+    for (int i = 0; i < 40; ++i) {
+        harness.tap(zv::Vec2(250.f + 4.f * float(i), 450.f + 7.f * float(i)));
+        harness.frames(2);
+    }
+    EXPECT_EQ(scene->Bite_Count, 46);
+    EXPECT_EQ(countNodes(scene), nodes);
+    EXPECT_EQ(scene->biteMask().biteStencil()->getChildrenCount(), 1u) << "one bitten picture";
 }
 
 }  // namespace

@@ -123,6 +123,9 @@ std::string demoScript(int recipe, const std::string& pictureDir, const zv::Size
         const RecipeFrameRow* row = findRecipeFrame(scene);
         scene = row ? row->next.forLevel(level) : nullptr;
     }
+    // The state at the end beside the pictures: what a run leaves in its dump
+    // and host record can be read (and checked for anything private) afterwards.
+    demo.line("dump " + pictureDir + "/state.json");
     demo.line("quit");
     return demo.text();
 }

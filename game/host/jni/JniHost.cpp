@@ -195,6 +195,20 @@ bool JniHost::showApplovinFullAd() { return callStaticBool("showApplovinFullAd")
 bool JniHost::showStartAppRewardAd() { return callStaticBool("showStartAppRewardAd"); }
 bool JniHost::showApplovinRewardAd() { return callStaticBool("showApplovinRewardAd"); }
 
+void JniHost::setAdRequestFlags(const AdRequestFlags& flags) {
+    StaticMethod m("setAdRequestFlags", "(ZLjava/lang/String;Z)V");
+    if (!m) return;
+    jstring rating = m.env->NewStringUTF(flags.maxAdContentRating.c_str());
+    if (!rating) {
+        clearException(m.env);
+        return;
+    }
+    m.env->CallStaticVoidMethod(m.cls, m.id, static_cast<jboolean>(flags.childDirected ? JNI_TRUE : JNI_FALSE), rating,
+                                static_cast<jboolean>(flags.noAdvertisingId ? JNI_TRUE : JNI_FALSE));
+    clearException(m.env);
+    m.env->DeleteLocalRef(rating);
+}
+
 // --- native callbacks, exported under the activity class's JNI names -------------------
 
 #define ZV_NATIVE_VOID(name)                                                              \

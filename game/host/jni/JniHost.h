@@ -39,6 +39,9 @@ public:
     bool showApplovinFullAd() override;
     bool showStartAppRewardAd() override;
     bool showApplovinRewardAd() override;
+    // setAdRequestFlags(ZLjava/lang/String;Z)V: child-directed, the highest
+    // content rating, no advertising id; called before every ad request.
+    void setAdRequestFlags(const AdRequestFlags& flags) override;
 
     // The activity's files folder ("getFilesFolder", its getFilesDir()), where
     // the store, the pictures and the treat gallery are kept. Empty when the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -15,10 +14,8 @@ namespace {
 
 // Soft bite edges at or below this alpha do not cut.
 constexpr float kAlphaThreshold = 0.05f;
-// Baked pictures sit below the loose bites of their node.
-constexpr int kBakedZ = -1;
 
-// Screen pixels per design unit, so baked holes are as sharp as drawn ones.
+// Screen pixels per design unit, so the bitten picture is as sharp as the screen.
 float pixelsPerUnit() {
     const zv::GLView* view = zv::Director::getInstance()->getOpenGLView();
     const float k = view ? std::max(view->getScaleX(), view->getScaleY()) : 1.f;
@@ -34,9 +31,10 @@ BiteMask BiteMask::build(zv::Node* parent, zv::Sprite* picture, const zv::Vec2& 
     picture->setAnchorPoint(zv::Vec2(0, 0));
     picture->setScale(1.f);
 
+    const zv::Size size(picture->getContentSize().width * picture->getScaleX(),
+                        picture->getContentSize().height * picture->getScaleY());
     m.outer_ = zv::ClippingNode::create(picture);
-    m.outer_->setContentSize(zv::Size(picture->getContentSize().width * picture->getScaleX(),
-                                      picture->getContentSize().height * picture->getScaleY()));
+    m.outer_->setContentSize(size);
     m.outer_->setAnchorPoint(zv::Vec2(0.5f, 0.5f));
     m.outer_->setPosition(position);
 
@@ -49,6 +47,20 @@ BiteMask BiteMask::build(zv::Node* parent, zv::Sprite* picture, const zv::Vec2& 
     m.inner_->addChild(m.biteContent_);
     m.outer_->addChild(m.inner_);
     parent->addChild(m.outer_, z);
+
+    // The one picture every bite is drawn into, made now so a bite makes nothing.
+    if (zv::Renderer::current() && size.width >= 1.f && size.height >= 1.f) {
+        m.pixelsPerUnit_ = pixelsPerUnit();
+        const float k = m.pixelsPerUnit_;
+        m.bitten_ = zv::RenderTexture::create(static_cast<int>(std::ceil(size.width * k)),
+                                              static_cast<int>(std::ceil(size.height * k)));
+        if (m.bitten_) {
+            m.bitten_->clear(0, 0, 0, 0);
+            m.bitten_->setAnchorPoint(zv::Vec2(0, 0));
+            m.bitten_->setScale(1.f / k);
+            m.biteStencil_->addChild(m.bitten_);
+        }
+    }
     return m;
 }
 
@@ -60,55 +72,22 @@ bool BiteMask::contains(const zv::Vec2& p) const {
 
 void BiteMask::addBite(const std::string& shape, const zv::Vec2& p, float rotation, float scale) {
     if (!outer_) return;
-    for (zv::Node* holder : {biteContent_, biteStencil_}) {
+    ++bites_;
+    if (!bitten_ || !zv::Renderer::current()) {
         zv::Sprite* bite = zv::Sprite::create(shape);
         bite->setPosition(p);
         bite->setRotation(rotation);
         bite->setScale(scale);
-        holder->addChild(bite);
+        biteStencil_->addChild(bite);
+        return;
     }
-    ++bites_;
-    if (++loose_ >= bakeEvery_ && bakeEvery_ > 0) bake();
-}
-
-zv::RenderTexture* BiteMask::bakedLayer(zv::RenderTexture*& target, zv::Node* holder) {
-    if (target) return target;
-    const zv::Size s = outer_->getContentSize();
-    const float k = pixelsPerUnit();
-    target = zv::RenderTexture::create(static_cast<int>(std::ceil(s.width * k)),
-                                       static_cast<int>(std::ceil(s.height * k)));
-    if (!target) return nullptr;
-    target->clear(0, 0, 0, 0);
-    target->setAnchorPoint(zv::Vec2(0, 0));
-    target->setScale(1.f / k);
-    holder->addChild(target, kBakedZ);
-    return target;
-}
-
-void BiteMask::bake() {
-    if (!outer_ || loose_ == 0 || !zv::Renderer::current()) return;
-    const float k = pixelsPerUnit();
-    for (zv::Node* holder : {biteContent_, biteStencil_}) {
-        zv::RenderTexture*& target = holder == biteContent_ ? bakedContent_ : bakedStencil_;
-        zv::RenderTexture* rt = bakedLayer(target, holder);
-        if (!rt) return;
-        std::vector<zv::Node*> loose;
-        for (zv::Node* child : holder->getChildren())
-            if (child != rt) loose.push_back(child);
-        rt->begin();
-        for (zv::Node* bite : loose) {
-            // Drawn in the target's pixels: the bite's place and size times k.
-            const zv::Vec2 at = bite->getPosition();
-            const float sx = bite->getScaleX(), sy = bite->getScaleY();
-            bite->setPosition(at * k);
-            bite->setScale(sx * k, sy * k);
-            rt->drawNode(bite);
-            bite->setPosition(at);
-            bite->setScale(sx, sy);
-        }
-        rt->end();
-        for (zv::Node* bite : loose) holder->removeChild(bite);
-    }
-    baked_ += loose_;
-    loose_ = 0;
+    if (!brush_ || brush_->getPictureName() != shape) brush_ = zv::Sprite::create(shape);
+    // Drawn in the picture's pixels: the bite's place and size times k.
+    const float k = pixelsPerUnit_;
+    brush_->setPosition(p * k);
+    brush_->setRotation(rotation);
+    brush_->setScale(scale * k);
+    bitten_->begin();
+    bitten_->drawNode(brush_.get());
+    bitten_->end();
 }

@@ -2,18 +2,21 @@
 // The eaten treat: a picture that shows everywhere except where bites were
 // cut into it. Two clipping masks: the outer one has the picture as stencil
 // (nothing shows outside the treat's outline), the inner, inverted one holds
-// the picture and the bite-content node and cuts every sprite of the
-// bite-stencil node out of them.
+// the picture and cuts whatever the bite-stencil node draws out of it.
 //
-// Bites pile up without end, so finished ones are baked: every few bites the
-// loose hole sprites are drawn into one picture for the stencil and one for
-// the content, and removed. The screen shows the same pixels; a frame costs
-// the same after a thousand bites as after ten. Without a GL context nothing
-// is baked and the sprites stay.
+// With a GL context the bite stencil is one picture the size of the mask, in
+// screen pixels, and a bite draws one reused bite-shaped brush into it: a bite
+// makes no node and no texture, and a frame costs the same after a thousand
+// bites as after one. Without GL (tests of the logic alone) every bite stays a
+// sprite in the bite-stencil node.
+//
+// The bite-content node is kept for what the scene may lay over the picture;
+// a bite puts nothing there: a bite takes the treat away and leaves no rim.
 
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace zv {
 class ClippingNode;
@@ -24,9 +27,6 @@ class Sprite;
 
 class BiteMask {
 public:
-    // Loose bites kept before they are baked.
-    static constexpr int kBakeEvery = 8;
-
     BiteMask() = default;
 
     // Builds the mask around `picture` (anchor (0, 0), scale 1; an empty sprite
@@ -39,34 +39,23 @@ public:
     zv::Sprite* picture() const { return picture_; }
     zv::Node* biteContent() const { return biteContent_; }
     zv::Node* biteStencil() const { return biteStencil_; }
+    // The picture the bites are drawn into; nullptr without GL.
+    zv::RenderTexture* bitten() const { return bitten_; }
     // The mask's own rectangle (0, 0, width, height) holds p (outer mask coordinates).
     bool contains(const zv::Vec2& p) const;
 
-    // Adds one bite: `shape` at p with the turn and scale, first into the
-    // content, then into the stencil (which cuts the hole).
+    // Cuts one bite: `shape` at p (outer mask coordinates) with the turn and scale.
     void addBite(const std::string& shape, const zv::Vec2& p, float rotation, float scale);
     int biteCount() const { return bites_; }
-    // Hole sprites not baked yet (each bite has two).
-    int looseBites() const { return loose_; }
-    int bakedBites() const { return baked_; }
-    // Bakes the loose holes now (nothing without GL).
-    void bake();
-    // How many loose bites are kept before baking; 0 never bakes (to compare
-    // baked and unbaked pictures).
-    void setBakeEvery(int bites) { bakeEvery_ = bites; }
 
 private:
-    zv::RenderTexture* bakedLayer(zv::RenderTexture*& target, zv::Node* holder);
-
     zv::ClippingNode* outer_ = nullptr;
     zv::ClippingNode* inner_ = nullptr;
     zv::Sprite* picture_ = nullptr;
     zv::Node* biteContent_ = nullptr;
     zv::Node* biteStencil_ = nullptr;
-    zv::RenderTexture* bakedContent_ = nullptr;
-    zv::RenderTexture* bakedStencil_ = nullptr;
-    int bakeEvery_ = kBakeEvery;
+    zv::RenderTexture* bitten_ = nullptr;  // child of the bite-stencil node
+    zv::RefPtr<zv::Sprite> brush_;          // drawn into `bitten_`, never in the tree
+    float pixelsPerUnit_ = 1.f;
     int bites_ = 0;
-    int loose_ = 0;
-    int baked_ = 0;
 };

@@ -55,9 +55,20 @@ zv::Sprite* Eating_View::makeStick() const {
 zv::Sprite* Eating_View::loadSavedPicture() {
     zv::FileUtils* files = zv::FileUtils::getInstance();
     const std::string path = files->getWritablePath() + K::kSavedPicture;
+    // The picture is made at the screen's size: a larger one was not made here
+    // (and decoding it could take all the memory there is).
+    const int maxW = int(ViewResolutionSize.width), maxH = int(ViewResolutionSize.height);
+    int w = 0, h = 0;
     zv::Image image;
     if (!files->isFileExist(path)) {
         ZV_LOG_WARN("Eating_View: no treat picture \"%s\"; the treat's place stays empty", path.c_str());
+    } else if (!zv::Image::readSize(path, w, h)) {
+        ZV_LOG_WARN("Eating_View: the treat picture \"%s\" cannot be read; the treat's place stays empty",
+                    path.c_str());
+    } else if (w > maxW || h > maxH) {
+        ZV_LOG_WARN("Eating_View: the treat picture \"%s\" is %d x %d, larger than the screen's %d x %d; it is "
+                    "not shown",
+                    path.c_str(), w, h, maxW, maxH);
     } else if (!image.initWithImageFile(path) || image.isEmpty()) {
         ZV_LOG_WARN("Eating_View: the treat picture \"%s\" cannot be read; the treat's place stays empty",
                     path.c_str());
@@ -88,12 +99,14 @@ zv::Sprite* Eating_View::redrawTreat() {
     target->beginWithClear(0, 0, 0, 0);
     target->drawNode(treat.treat);
     target->end();
-    zv::Image image;
-    if (!target->newImage(image)) return nullptr;
+    zv::Sprite* drawn = target->getSprite();
+    if (!drawn || !drawn->getTexture()) return nullptr;
+    redrawn_ = target;
     ZV_LOG_INFO("Eating_View: the treat is drawn again from the player's choices");
     hasPicture_ = true;
-    return zv::Sprite::createWithTexture(zv::TextureCache::getInstance().addImage(image, "Eating_View redrawn treat"),
-                                         "redrawn treat");
+    // The target's own texture, held by the sprite for as long as the scene
+    // lives: no read-back and nothing left in the texture cache after it.
+    return zv::Sprite::createWithTexture(drawn->getTexture(), "redrawn treat");
 }
 
 bool Eating_View::buildScene() {
@@ -126,19 +139,26 @@ void Eating_View::startScene() {
         zv::CallFunc::create([this] { Can_Eat = true; }), nullptr));
 }
 
+zv::ParticleSystem* Eating_View::nextCrumbBurst() {
+    zv::ParticleSystem*& burst = bursts_[size_t(nextBurst_)];
+    nextBurst_ = (nextBurst_ + 1) % K::kCrumbBursts;
+    if (!burst) {
+        burst = zv::ParticleSystem::create(K::kCrumbs);
+        burst->setScale(layout::baseScale());
+        burst->setGlobalZOrder(K::kParticleGlobalZ);
+        addChild(burst, 0);
+    }
+    burst->setPosition(K::kParticle.point());
+    burst->stopSystem();
+    return burst;
+}
+
 void Eating_View::pokeHoleAtPoint(const zv::Vec2& p) {
-    using namespace layout;
     // Scale first, then the turn: one rand() each.
     const float s = unitRandom() * K::kBiteScaleSpan + K::kBiteScaleFrom;
     const float r = unitRandom() * K::kBiteTurnSpan;
     mask_.addBite(K::kBiteShape, p, r, s);
-
-    biteParticle_ = zv::ParticleSystem::create(K::kCrumbs);
-    biteParticle_->setScale(baseScale());
-    biteParticle_->setPosition(K::kParticle);
-    biteParticle_->setGlobalZOrder(K::kParticleGlobalZ);
-    biteParticle_->stopSystem();
-    addChild(biteParticle_, 0);
+    biteParticle_ = nextCrumbBurst();
 }
 
 void Eating_View::touchBegan(const TouchPoint& touch) {
@@ -148,12 +168,21 @@ void Eating_View::touchBegan(const TouchPoint& touch) {
         hand->stopAllActions();
         layout::park(hand);
     }
-    banner_->runAction(zv::Sequence::create(
-        zv::DelayTime::create(T::kBannerLeaveWait),
-        zv::EaseBounceOut::create(zv::MoveTo::create(T::kBannerLeave, K::kBannerHigh.point())), nullptr));
+    if (!bannerLeaving_) {
+        // It leaves once; later taps would only send it where it already went.
+        bannerLeaving_ = true;
+        banner_->runAction(zv::Sequence::create(
+            zv::DelayTime::create(T::kBannerLeaveWait),
+            zv::EaseBounceOut::create(zv::MoveTo::create(T::kBannerLeave, K::kBannerHigh.point())), nullptr));
+    }
     zv::AudioEngine::getInstance()->stopAllEffects();
     zv::AudioEngine::getInstance()->playEffect("eat.mp3");
 
+    if (!hasPicture_) {
+        // Nothing to bite: the tap still counts, so the scene can end.
+        ++Bite_Count;
+        return;
+    }
     const zv::Vec2 q = mask_.outer()->convertToNodeSpace(convertToWorldSpace(point));
     if (!mask_.contains(q)) return;
     pokeHoleAtPoint(q);

@@ -5,13 +5,17 @@
 // burst of crumbs. After the 31st counted bite the settings panel opens by
 // itself once; the player leaves through it. No Next button.
 //
-// A saved picture that is missing, empty or unreadable is warned about; recipe
-// 1's treat is then drawn again from the player's choices, any other leaves
-// an empty place: the scene still takes taps and can be left.
+// A saved picture that is missing, empty, unreadable or larger than the screen
+// it was made for is warned about; recipe 1's treat is then drawn again from
+// the player's choices, any other leaves an empty place. With nothing to bite
+// every tap counts as a bite, so the settings panel still opens after the 31st.
 
+#include <array>
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/RenderTexture.h"
 #include "game/core/RecipeFrame.h"
 #include "game/core/mechanics/Layout.h"
 #include "game/core/mechanics/NodeTable.h"
@@ -43,6 +47,9 @@ struct Eating_View_Layout {
 
     // More than this many bites open the settings panel.
     static constexpr int kBitesBeforePanel = 30;
+    // Crumb bursts kept and taken again in turn: a burst is over in about a
+    // second, so this many cover the fastest tapping without a new one a bite.
+    static constexpr int kCrumbBursts = 6;
     // Bite scale s in [0.5, 0.7), turn in [0, 360).
     static constexpr float kBiteScaleFrom = 0.5f, kBiteScaleSpan = 0.2f, kBiteTurnSpan = 360.f;
 };
@@ -88,10 +95,15 @@ private:
     zv::Sprite* makeStick() const;
     zv::Sprite* loadSavedPicture();
     zv::Sprite* redrawTreat();
+    zv::ParticleSystem* nextCrumbBurst();
 
     BiteMask mask_;
     zv::Sprite* stick_ = nullptr;
     zv::Sprite* banner_ = nullptr;
     zv::ParticleSystem* biteParticle_ = nullptr;
+    std::array<zv::ParticleSystem*, Eating_View_Layout::kCrumbBursts> bursts_{};
+    int nextBurst_ = 0;
+    bool bannerLeaving_ = false;
+    zv::RefPtr<zv::RenderTexture> redrawn_;  // owns the texture of a treat drawn again
     bool hasPicture_ = false;
 };
