@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -70,8 +71,14 @@ int runHeadless(zv::Application& app, const zv::LaunchOptions& options, const st
     int status = 0;
     if (!demoDir.empty()) {
         std::string script = demoFor(options, demoDir, zv::Director::getInstance()->getVisibleSize());
-        // Beside its pictures, so the same walk can be played elsewhere (the browser test).
-        std::ofstream(fs::path(demoDir) / "script.txt") << script;
+        // The walk beside its pictures, so it can be played elsewhere (the browser
+        // test); without its shot and dump lines, which name this machine's folders.
+        {
+            std::ofstream walk(fs::path(demoDir) / "script.txt");
+            std::istringstream lines(script);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("shot ", 0) != 0 && line.rfind("dump ", 0) != 0) walk << line << '\n';
+        }
         status = host.runScript(script, &error);
         if (status == 0) std::printf("The demo's pictures are in %s\n", zv::FileUtils::shownPath(demoDir).c_str());
     } else if (auto runner = makeRunner(options, scriptText, false)) {
