@@ -10,6 +10,8 @@
 #include <set>
 
 #include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/System.h"
@@ -362,4 +364,25 @@ TEST(GateQuestion, SumsOfTwoDigitsWithThreeDifferentAnswersNeverTheSameTwiceInAR
         }
         previous = q;
     }
+}
+
+TEST_F(ParentalGateTest, AskedDuringAFadeItStandsOnTheArrivingSceneAndGoesWithIt) {
+    launch();
+    show(RecipeStandIn::createScene("Candy_View_2"));
+    zv::Scene* arriving = RecipeStandIn::createScene("Coco_Layer");
+    zv::Director::getInstance()->replaceScene(zv::TransitionFade::create(0.5f, arriving));
+    frames(2);
+    ASSERT_TRUE(inFade());
+    ParentalGate::ask(GatePlace::WebLink, nullptr);
+    EXPECT_NE(arriving->getChildByName(ParentalGate::kNodeName), nullptr);
+    wait(1.0);
+    EXPECT_FALSE(inFade());
+    EXPECT_TRUE(ParentalGate::isOpen());
+    EXPECT_EQ(gateButtons().answers.size(), 3u);
+
+    // The scene leaves with the gate up: the gate leaves with it, and the next one opens.
+    show(RecipeStandIn::createScene("Candy_View_2"));
+    EXPECT_FALSE(ParentalGate::isOpen());
+    ParentalGate::ask(GatePlace::WebLink, nullptr);
+    EXPECT_TRUE(ParentalGate::isOpen());
 }

@@ -136,3 +136,26 @@ TEST(FilesDefault, WritableFolderFollowsXdgDataHome) {
 }
 
 }  // namespace
+
+// What a log, a dump or a host record shows of a path: never the home folder.
+TEST_F(Files, PathsPassedOnNameNoHomeFolder) {
+    const char* oldHome = std::getenv("HOME");
+    const std::string saved = oldHome ? oldHome : "";
+    setenv("HOME", "/home/parent", 1);
+    struct Case {
+        std::string path, shown;
+    };
+    const Case cases[] = {{"/home/parent/.local/share/zuvirazov/x.png", "~/.local/share/zuvirazov/x.png"},
+                          {"/home/parent", "~"},
+                          {"/home/parentless/x.png", "/home/parentless/x.png"},
+                          {"/tmp/x.png", "/tmp/x.png"},
+                          {"x.png", "x.png"}};
+    for (const Case& c : cases) EXPECT_EQ(zv::FileUtils::shownPath(c.path), c.shown) << c.path;
+    const std::string writable = files.getWritablePath();
+    EXPECT_EQ(files.sharedPath(writable + "shared/Saved_Image.png"), "<data>/shared/Saved_Image.png");
+    EXPECT_EQ(files.sharedPath("/home/parent/Pictures/x.png"), "~/Pictures/x.png");
+    if (oldHome)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
