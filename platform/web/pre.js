@@ -127,7 +127,10 @@ function zvMakeAudio() {
 
   function decoded(path) {
     if (!buffers[path]) {
-      var bytes = FS.readFile(path);
+      var bytes;
+      // The sounds come with the second package: one asked for before it is
+      // there is skipped (music is asked for again once it is).
+      try { bytes = FS.readFile(path); } catch (e) { return Promise.reject(e); }
       buffers[path] = ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
       buffers[path].catch(function (e) { console.warn('zuvirazov: cannot play ' + path + ': ' + e); });
     }
@@ -214,6 +217,8 @@ function zvMakeAudio() {
       if (!ctx) return;
       if (suspended) ctx.suspend(); else ctx.resume();
     },
+    // The second package is there: music that waited for its file starts.
+    retry: function () { startMusic(); },
     // For the automation dump of the page and tests.
     state: function () { return { context: ctx ? ctx.state : 'none', effects: Object.keys(effects).length, music: music ? music.path : null }; },
   };

@@ -19,7 +19,7 @@ self.addEventListener('install', function (event) {
   // The first time, only the page itself: the big files are kept as the page
   // loads them, so nothing is downloaded twice. A new build over an old one
   // takes everything now, so it never serves half of one and half of the other.
-  var wanted = self.registration.active ? FILES : FILES.filter(function (f) { return !/^zuvirazov\.(js|wasm|data)$/.test(f); });
+  var wanted = self.registration.active ? FILES : FILES.filter(function (f) { return !/^zuvirazov(-more)?\.(js|wasm|data)$/.test(f); });
   event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(wanted); })
     .then(function () { return self.skipWaiting(); }));
 });

@@ -96,16 +96,50 @@
   });
   window.addEventListener('pagehide', function () { if (Module.zv) Module.zv.persist(); });
 
+  // The asset folder comes in two packages: zuvirazov.data with what the splash
+  // and the menu need, loaded before the first frame, and zuvirazov-more.data
+  // (its loader zuvirazov-more.js) with the rest. The release page asks for the
+  // rest at the first frame, so the splash shows early; the automation page
+  // takes both before it starts, as its scripts may go anywhere at once. The
+  // page is ready (touches, keys, run()) when the game runs with every file.
+  var started = false, moreAsked = false, moreHere = false;
+  function loadMore(then) {
+    moreAsked = true;
+    api.loading.moreRequestedAt = performance.now();
+    var script = document.createElement('script');
+    script.src = 'zuvirazov-more.js';
+    script.async = true;
+    if (then) script.onload = script.onerror = then;
+    document.body.appendChild(script);
+  }
+  function becomeReady() {
+    if (api.ready || !started || !moreHere) return;
+    api.loading.readyAt = performance.now();
+    api.ready = true;
+    fit();
+    history.replaceState({ zuvirazov: 'base' }, '');
+    armBack();
+    if (Module.zv) Module.zv.audio.retry();
+  }
+  Module.monitorRunDependencies = function (left) {
+    // The second package's loader records itself in preloadResults when it starts.
+    var mine = Module.preloadResults && Module.preloadResults['zuvirazov-more.data'];
+    if (left === 0 && moreAsked && mine && !moreHere) {
+      moreHere = true;
+      api.loading.moreLoadedAt = performance.now();
+      becomeReady();
+    }
+  };
+
   Module.onGameStarted = function (at) {
     var loading = document.getElementById('loading');
     if (loading) loading.hidden = true;
     api.loading.hiddenAt = performance.now();
     api.firstFrameMs = at - loadStart;
     api.firstFrameSinceNavigationMs = at;  // performance.now() counts from the navigation's start
-    api.ready = true;
-    fit();
-    history.replaceState({ zuvirazov: 'base' }, '');
-    armBack();
+    started = true;
+    if (!moreAsked) loadMore();
+    becomeReady();
   };
 
   var refusedRun = false;
@@ -145,10 +179,14 @@
     if (gameLoading) return;
     gameLoading = true;
     api.loading.gameRequestedAt = performance.now();
-    var script = document.createElement('script');
-    script.src = 'zuvirazov.js';
-    script.async = true;
-    document.body.appendChild(script);
+    var game = function () {
+      var script = document.createElement('script');
+      script.src = 'zuvirazov.js';
+      script.async = true;
+      document.body.appendChild(script);
+    };
+    // The automation page: the rest's loader first, so the game waits for it.
+    if (document.documentElement.dataset.build === 'automation') loadMore(game); else game();
   }
   api.offline = 'none';
   if (navigator.serviceWorker && window.isSecureContext) {

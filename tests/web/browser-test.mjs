@@ -205,7 +205,10 @@ try {
         file: new URL(e.response.url).pathname.split('/').pop() || 'index.html',
         encoding: e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'] || 'identity',
       }));
-      cdp.on('Network.loadingFinished', (e) => { const r = responses.get(e.requestId); if (r) r.bytes = e.encodedDataLength; });
+      cdp.on('Network.loadingFinished', (e) => {
+        const r = responses.get(e.requestId);
+        if (r) r.bytes = e.encodedDataLength;
+      });
       await p.goto(`${release.url}index.html?device=${W}x${H}`, { waitUntil: 'commit' });
       const seen = await (await p.waitForFunction(() => {
         const l = document.getElementById('loading');
@@ -221,6 +224,9 @@ try {
         total += r.bytes;
         console.log(`     ${r.file.padEnd(24)} ${String(r.bytes).padStart(9)} bytes (${r.encoding})`);
       }
+      const beforeFirst = files.filter((r) => !/^zuvirazov-more\./.test(r.file)).reduce((a, r) => a + r.bytes, 0);
+      console.log(`     before the first frame ${beforeFirst} bytes; the rest (zuvirazov-more.*) after it, ` +
+        `every file there ${(at.loading.readyAt - at.first).toFixed(0)} ms after the first frame`);
       console.log(`     downloaded ${total} bytes in ${files.length} files; loading screen at ${seen.toFixed(0)} ms, ` +
         `first frame at ${at.first.toFixed(0)} ms after the navigation (10 Mbit/s, 20 ms)`);
       const bar = at.loading.progress;

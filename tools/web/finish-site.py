@@ -4,6 +4,7 @@
 - sw.js: the service worker, from its template, with this build's version (a
   hash of every file it caches) and the list of those files, so that a new
   build replaces the browser's offline copy as a whole;
+- with --automation, index.html marked as the automation page;
 - NAME.gz beside each file a browser downloads, when it is smaller: served by
   tools/web/serve.py, and by any static server that sends pre-compressed files,
   with Content-Encoding: gzip. zopfli makes them where it is installed (a few
@@ -21,10 +22,10 @@ import tempfile
 
 # What the page loads, in the order the service worker caches it.
 CACHED = ["index.html", "zuvirazov-page.js", "zuvirazov.js", "zuvirazov.wasm", "zuvirazov.data",
-          "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"]
+          "zuvirazov-more.js", "zuvirazov-more.data", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"]
 # Worth a compressed copy (PNG icons are compressed already).
 COMPRESSED = ["index.html", "zuvirazov-page.js", "zuvirazov.js", "zuvirazov.wasm", "zuvirazov.data",
-              "manifest.webmanifest", "icon.svg", "sw.js"]
+              "zuvirazov-more.js", "zuvirazov-more.data", "manifest.webmanifest", "icon.svg", "sw.js"]
 ZOPFLI_LIMIT = 4 << 20  # zopfli takes long on big files that gain little (the bundle's PNG and MP3)
 
 
@@ -56,8 +57,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--template", required=True)
     parser.add_argument("--cache")
+    parser.add_argument("--automation", action="store_true",
+                        help="the automation page: its index.html says so to the page's script")
     parser.add_argument("folder")
     args = parser.parse_args()
+    if args.automation:
+        page = os.path.join(args.folder, "index.html")
+        with open(page, encoding="utf-8") as f:
+            text = f.read()
+        if 'data-build="automation"' not in text:
+            text = text.replace('<html lang="en">', '<html lang="en" data-build="automation">', 1)
+            with open(page, "w", encoding="utf-8") as f:
+                f.write(text)
     digest = hashlib.sha256()
     sizes = {}
     for name in CACHED:
