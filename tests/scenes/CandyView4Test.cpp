@@ -665,7 +665,9 @@ TEST_F(CandyView4Test, AfterTheThirdFreezeNextWaitsForTheTreatAtRest) {
         }
     ASSERT_GE(top, 0);
     const zv::Rect box = treat->getBoundingBox();
-    EXPECT_NEAR(bottom - top, box.size.height, 40) << "the whole treat, not a shrunk one";
+    // The glass's own height less its clear rim (the stick stays out of the
+    // picture); a treat saved at 72 % would be some 170 short.
+    EXPECT_NEAR(bottom - top, box.size.height, 80) << "the whole treat, not a shrunk one";
     EXPECT_NEAR(1136 - (top + bottom) / 2.0, box.getMidY(), 40);
 }
 

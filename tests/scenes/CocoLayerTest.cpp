@@ -18,12 +18,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
 #include "engine/services/Store.h"
 #include "game/core/Globals.h"
 #include "game/core/mechanics/Layout.h"
 #include "game/scenes/SceneTable.h"
 #include "game/scenes/finishing/Coco_Layer.h"
+#include "game/scenes/finishing/Coco_Layer_Treat.h"
 
 namespace {
 
@@ -478,6 +480,19 @@ TEST_F(CocoLayerTest, SecondNextSavesOnlyTheTreatAndGoesOnByLevel) {
             for (float x = std::max(box.x0, 0.f); x < std::min(box.x1, float(picture.getWidth())); x += 4)
                 solid += alphaAt(x, y) > 0;
         EXPECT_GT(solid, 0) << "the treat where it stood";
+        if (c.level <= 3) {
+            // The stick's far end, well clear of the body, is not in the
+            // picture: the next scenes stand their own stick there.
+            const zv::Vec2 stick = cocoStickWhenSaved(c.level);
+            const std::string stickPicture = c.level == 1 ? std::string("Candy_cap_up.png")
+                                             : c.level == 2 ? "Stick_" + std::to_string(Candy_2_Shape) + ".png"
+                                                            : "Level_3_Stick_" + std::to_string(Candy_3_Stick) + ".png";
+            zv::Image own;
+            ASSERT_TRUE(own.initWithImageFile(zv::FileUtils::getInstance()->fullPathForFilename(stickPicture)));
+            const int reach = own.getHeight() / 2 - 14;
+            ASSERT_GT(int(own.pixel(own.getWidth() / 2, own.getHeight() - 15)[3]), 200) << "the stick's own end";
+            EXPECT_EQ(alphaAt(stick.x, stick.y - float(reach)), 0) << "no stick in the picture";
+        }
 
         harness.wait(0.45);
         EXPECT_EQ(harness.layer<Coco_Layer>(), scene) << "still here before 0.5 s";

@@ -72,8 +72,7 @@ protected:
             return;
         }
         const DecorationPlacement p = decorationPlacement();
-        const zv::Vec2 hole = layout::L(K::kMaskX, K::kMaskY).point() + p.holeFromMaskCentre;
-        const zv::Vec2 inPicture = hole - p.treatPos + zv::Vec2(320, 568);
+        const zv::Vec2 inPicture = middleOfTreat(p) - p.treatPos + zv::Vec2(320, 568);
         ASSERT_TRUE(treatPicture(inPicture.x, inPicture.y).saveToFile(path.string()));
         zv::TextureCache::getInstance().removeAllTextures();
     }
@@ -91,10 +90,13 @@ protected:
 
     void enter() { h.wait(2.4); }  // past the entry gate, panel at rest
 
-    // The middle of the hole: on the treat.
-    zv::Vec2 onTreat() const {
-        return layout::L(K::kMaskX, K::kMaskY).point() + scene->placement().holeFromMaskCentre;
+    // Where the treat's body is: the middle of the hole, or for recipe 1
+    // (whose hole is the treat picture itself) above the cap.
+    static zv::Vec2 middleOfTreat(const DecorationPlacement& p) {
+        if (p.recipe == DecorationRecipe::Cap) return p.holderPos + zv::Vec2(0, 100);
+        return layout::L(K::kMaskX, K::kMaskY).point() + p.holeFromMaskCentre;
     }
+    zv::Vec2 onTreat() const { return middleOfTreat(scene->placement()); }
     // Taps an icon of the selected tab as a player would, after scrolling it
     // into the middle of the row's window (whatever the panel picture's size).
     void tapIcon(int item) {
@@ -310,7 +312,7 @@ TEST_F(DecorationTest, StickersShowOnTheTreatOnlyAndTheSavedPictureHoldsTheTreat
     EXPECT_EQ(saved.getWidth(), int(ViewResolutionSize.width));
     auto savedAlpha = [&](const zv::Vec2& p) { return saved.pixel(int(p.x), saved.getHeight() - 1 - int(p.y))[3]; };
     EXPECT_GT(savedAlpha(onTreat() + zv::Vec2(kBlockHalf - 5, -kBlockHalf + 5)), 200) << "the treat";
-    EXPECT_GT(savedAlpha(beside), 200) << "the sticker beside the treat is in the picture";
+    EXPECT_EQ(savedAlpha(beside), 0) << "the sticker beside the treat stays out of the picture";
     EXPECT_EQ(savedAlpha(scene->holder()->getPosition() - zv::Vec2(0, 60)), 0) << "no stick, no mask";
     EXPECT_EQ(savedAlpha(zv::Vec2(20, 20)), 0) << "no background";
 
@@ -395,11 +397,16 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{2, TreatFile::Empty, "Stick_1.png"},
                       OpenCase{3, TreatFile::Garbage, "Level_3_Stick_1.png"}));
 
-// The stick and the treat stand where the screen's kind (normal, tall, tablet) puts them.
+// The treat stands where the screen's kind (normal, tall, tablet) puts it,
+// and the stick or cap where it stood in the chocolate scene's picture: that
+// scene holds the treat at L(312, 800) and its picture's centre L(320, 568)
+// goes to the treat's place; the layered mold's stick is (stickX, stickY)
+// from the mold's middle, turned over with it.
 struct PlaceCase {
     int width, height, whichLevel, shape;
-    float stickX, stickY, treatX, treatY;  // L(x, y) of the screen's column
-    float stickD, treatD;                  // times LongdeviceScaleYDiff added to the y
+    float treatX, treatY;  // L(x, y) of the screen's column
+    float treatD;          // times LongdeviceScaleYDiff added to the y
+    float stickX, stickY;  // the stick's plain offset from the held treat
 };
 
 class DecorationPlaces : public ::testing::TestWithParam<PlaceCase> {};
@@ -420,19 +427,21 @@ TEST_P(DecorationPlaces, ByScreenKind) {
     auto* scene = h.layer<Decoration>();
     ASSERT_NE(scene, nullptr);
     const float d = LongdeviceScaleYDiff;
-    const zv::Vec2 stick = layout::L(c.stickX, c.stickY).point() + zv::Vec2(0, c.stickD * d);
     const zv::Vec2 treat = layout::L(c.treatX, c.treatY).point() + zv::Vec2(0, c.treatD * d);
-    EXPECT_NEAR(scene->holder()->getPositionX(), stick.x, 0.01);
-    EXPECT_NEAR(scene->holder()->getPositionY(), stick.y, 0.01);
+    const zv::Vec2 centre(float(int(ViewResolutionSize.width)) * 0.5f, float(int(ViewResolutionSize.height)) * 0.5f);
+    const zv::Vec2 stick = treat + layout::L(312, 800).point() - centre + zv::Vec2(c.stickX, c.stickY);
     EXPECT_NEAR(scene->treatPicture()->getPositionX(), treat.x, 0.01);
     EXPECT_NEAR(scene->treatPicture()->getPositionY(), treat.y, 0.01);
+    EXPECT_NEAR(scene->holder()->getPositionX(), stick.x, 0.01);
+    EXPECT_NEAR(scene->holder()->getPositionY(), stick.y, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DecorationPlaces,
-                         ::testing::Values(PlaceCase{640, 1136, 2, 3, 311.5f, 446, 323.5f, 216, 0.5f, 0.5f},
-                                           PlaceCase{1080, 2340, 2, 3, 312, 450, 324, 220, 0.5f, 0.5f},
-                                           PlaceCase{1536, 2048, 3, 3, 324, 406, 328, 370, 1, 0},
-                                           PlaceCase{1080, 2340, 3, 3, 317, 413, 331, 360, 1, 0},
-                                           PlaceCase{1080, 2340, 1, 1, 320, 505, 330, 275, 0.5f, 0.5f}));
+                         ::testing::Values(PlaceCase{640, 1136, 2, 3, 323.5f, 216, 0.5f, 0, 0},
+                                           PlaceCase{1080, 2340, 2, 3, 324, 220, 0.5f, 0, 0},
+                                           PlaceCase{1536, 2048, 2, 2, 324, 220, 0, 0, 0},
+                                           PlaceCase{1536, 2048, 3, 3, 328, 370, 0, -(164 - 160), -(413 - 222)},
+                                           PlaceCase{1080, 2340, 3, 3, 331, 360, 0, -(164 - 160), -(413 - 222)},
+                                           PlaceCase{1080, 2340, 1, 1, 330, 275, 0.5f, 0, 0}));
 
 }  // namespace

@@ -176,26 +176,37 @@ TEST_F(EatingViewTest, EveryRecipeStandsTheTreatOnItsStickOrCap) {
     struct Case {
         int level;
         const char* picture;
-        layout::Pos at;
+        zv::Vec2 at;
         float rotation;
         int z;
     };
     // Candy_2_Shape 3, Candy_3_Shape 2, Candy_3_Stick 7, Candy_4_Stick 5, on a 640 x 1136 screen (no d).
+    // Where the stick stood when the picture was taken: the chocolate scene
+    // holds the treat at (312, 800), its picture centred at (320, 568) goes to
+    // the decoration scene's treat place; the layered mold's stick is at
+    // (157, 407) in its 316 x 438 mold, turned over; the watermelon glass
+    // (294 x 420, turned over) stands at (320, 600) with its stick at (156, 336).
     const Case cases[] = {
-        {1, "Candy_cap_up.png", layout::L(320, 505), 0, 3},
-        {2, "Stick_3.png", layout::L(311.5f, 446), 0, 2},
-        {3, "Level_3_Stick_7.png", layout::L(317, 410), 180, 2},
-        {4, "Level_3_Stick_5.png", layout::L(314, 453), 180, 2},
+        {1, "Candy_cap_up.png", zv::Vec2(330 - 8, 275 + 232), 0, 3},
+        {2, "Stick_3.png", zv::Vec2(323.5f - 8, 216 + 232), 0, 2},
+        {3, "Level_3_Stick_7.png", zv::Vec2(327 - 8 - (157 - 158), 357 + 232 - (407 - 219)), 180, 2},
+        {4, "Level_3_Stick_5.png", zv::Vec2(320 - (156 - 147), 600 - (336 - 210)), 180, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Which_Level " << c.level);
         launch(Picture::Treat, c.level);
         ASSERT_NE(scene->stick(), nullptr);
         EXPECT_EQ(scene->stick()->getPictureName(), c.picture);
-        EXPECT_EQ(scene->stick()->getPosition(), c.at.point());
+        EXPECT_NEAR(scene->stick()->getPositionX(), c.at.x, 0.01);
+        EXPECT_NEAR(scene->stick()->getPositionY(), c.at.y, 0.01);
         EXPECT_FLOAT_EQ(scene->stick()->getRotation(), c.rotation);
         EXPECT_EQ(scene->stick()->getLocalZOrder(), c.z);
         EXPECT_TRUE(scene->hasPicture());
+        // One stick: the scene's, nothing else stands in the scene layer.
+        int sticks = 0;
+        for (const zv::Node* n : scene->getChildren())
+            if (auto* sprite = dynamic_cast<const zv::Sprite*>(n); sprite && sprite->getPictureName() == c.picture) ++sticks;
+        EXPECT_EQ(sticks, 1);
         harness.stop();
     }
 }

@@ -79,5 +79,6 @@ void demoCandyView4(DemoScript& demo) {
     demo.tapNext().wait(2.1).shot("lemon-in-the-glass");
     demo.tapNext();
     freeze(demo, "treat");
-    demo.tapNext().wait(1.5);
+    // Next shows once the treat is at rest, 9.7 s after the drop.
+    demo.wait(0.8).tapNext().wait(1.5);
 }

@@ -1,14 +1,30 @@
 #include "game/app/demo/DemoScript.h"
 
-// The eating scene: the banner drops in, the treat is bitten all over, and
-// after the 31st bite the settings panel unfolds by itself. The recipe ends here.
+#include <algorithm>
+
+// The eating scene: the banner drops in, then the treat is eaten bite by bite,
+// row by row from its top down, over the box where every recipe's treat
+// stands (a bite is at least 50 units across, so a 34 x 32 grid leaves
+// nothing), then the rows above it where a sticker may stand up, until only
+// the stick is left; after the 31st bite the settings panel unfolds by
+// itself. Pictures: the whole treat, after ten bites, and the stick alone.
 void demoEatingView(DemoScript& demo) {
     demo.wait(1.7).shot("Eating-banner");
-    const double cx = 320.0 * demo.rx(), cy = 568.0 * demo.ry();
-    for (int i = 0; i < 31; ++i) {
-        const double x = cx - 60.0 + 30.0 * (i % 5), y = cy - 140.0 + 45.0 * (i / 5);
-        demo.tap(zv::Vec2(float(x), float(y))).wait(0.15);
-        if (i == 5) demo.wait(0.3).shot("Eating-bites");
-    }
-    demo.wait(1.5).shot("Eating-panel");
+    const double cx = 320.0 * demo.rx();
+    // The treats stand between L(x, 380) and L(x, 860), the glass of the
+    // watermelon recipe in the game layer's own units.
+    const double top = std::max(860.0 * demo.ry(), demo.layerY() + 860.0);
+    const double bottom = std::min(380.0 * demo.ry(), demo.layerY() + 380.0);
+    // The rows from here down hold the treats' bodies on every screen.
+    const double bodyTop = std::max(770.0 * demo.ry(), demo.layerY() + 770.0);
+    int bites = 0;
+    const auto row = [&](double y) {
+        for (double x = cx - 136.0; x <= cx + 136.0; x += 34.0) {
+            demo.tap(demo.seen(zv::Vec2(float(x), float(y)))).wait(0.05);
+            if (++bites == 10) demo.wait(1.2).shot("Eating-ten-bites");
+        }
+    };
+    for (double y = bodyTop; y >= bottom; y -= 32.0) row(y);
+    for (double y = bodyTop + 32.0; y <= top; y += 32.0) row(y);
+    demo.wait(1.5).shot("Eating-eaten");
 }

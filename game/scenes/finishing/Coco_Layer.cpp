@@ -281,7 +281,8 @@ void Coco_Layer::dipTreat() {
 
 void Coco_Layer::beforeNextView() { saveTreatPicture(); }
 
-// Draws the coated treat alone, where it stands on the screen at full height,
+// Draws the coated treat alone, without its stick or cap (the next scenes
+// stand their own there), where it stands on the screen at full height,
 // on a transparent ground of the visible size, into the writable folder. The
 // engine writes the file aside and renames it, so the next scene never reads
 // a half-written picture.
@@ -296,7 +297,7 @@ bool Coco_Layer::saveTreatPicture() {
     target->setPosition(float(w) * 0.5f, float(h) * 0.5f);
     if (zv::Scene* running = zv::Director::getInstance()->getRunningScene()) running->setScaleY(1.f);
     target->beginWithClear(0, 0, 0, 0);
-    target->drawNodeAsOnScreen(treat_.treat);
+    drawTreatWithoutStick(target, treat_);
     target->end();
     scale_Change();
     const bool saved = target->saveToFile(kTreatPicture, true);

@@ -1,11 +1,13 @@
 #include "game/scenes/finishing/Coco_Layer_Treat.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressTimer.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/Globals.h"
 #include "game/core/mechanics/NodeTable.h"
@@ -120,6 +122,7 @@ CocoTreat buildCocoTreat(zv::Node* layer, int whichLevel, const layout::Pos& at)
     if (t.treat && recipe != 3) t.treat->setRotation(T::kTreatTurned);
     if (t.coat && recipe == 3) t.coat->setRotation(T::kCoat3Rotation);
     if (recipe == 3) t.bands = {nodes.bar("band 1"), nodes.bar("band 2"), nodes.bar("band 3")};
+    t.stick = recipe == 3 ? nodes.sprite("stick") : t.treat;
     for (int k = 0; k < 3; ++k)
         if (t.bands[k]) t.bands[k]->setPercentage(T::kBandShown[k]);
     if (t.coat) t.coat->setOpacity(0);
@@ -139,4 +142,32 @@ void setCocoCoat(zv::Sprite* coat, int whichLevel, int chocolate) {
             break;
         default: coat->setTexture(mech::picture("Choko_Cream_%d.png", chocolate)); break;
     }
+}
+
+void drawTreatWithoutStick(zv::RenderTexture* target, const CocoTreat& t) {
+    if (!target || !t.treat) return;
+    if (t.stick && t.stick != t.treat) {
+        const bool shown = t.stick->isVisible();
+        t.stick->setVisible(false);
+        target->drawNodeAsOnScreen(t.treat);
+        t.stick->setVisible(shown);
+        return;
+    }
+    // The stick is the treat's own picture: its children alone, in the order
+    // they are drawn (those behind it first).
+    std::vector<zv::Node*> children(t.treat->getChildren().begin(), t.treat->getChildren().end());
+    std::stable_sort(children.begin(), children.end(),
+                     [](const zv::Node* a, const zv::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    for (zv::Node* child : children) target->drawNodeAsOnScreen(child);
+}
+
+zv::Vec2 cocoStickWhenSaved(int whichLevel) {
+    const zv::Vec2 held = layout::L(312, 800).point();
+    if (cocoTreatRecipe(whichLevel) != 3) return held;  // the stick is the treat, upright
+    // Recipe 4: the stick is a child of the mold, which ends turned 180 degrees.
+    const int s = inRange("Candy_3_Shape", Candy_3_Shape, 1, 3);
+    const zv::Sprite* mold = zv::Sprite::create(mech::picture("mold_back_1_%d.png", s));
+    const zv::Size size = mold->getContentSize();
+    const zv::Vec2 inMold = T::kStick[s - 1] - zv::Vec2(size.width * 0.5f, size.height * 0.5f);
+    return held - zv::Vec2(inMold.x * layout::sx(), inMold.y * layout::sy());
 }

@@ -19,6 +19,7 @@
 namespace zv {
 class Node;
 class ProgressTimer;
+class RenderTexture;
 class Sprite;
 }  // namespace zv
 
@@ -84,6 +85,7 @@ CocoDip cocoDipFor(int whichLevel);
 
 struct CocoTreat {
     zv::Sprite* treat = nullptr;  // dragged, dipped and drawn into the picture
+    zv::Sprite* stick = nullptr;  // the stick or cap: the treat itself (recipes 1, 2) or its child (recipe 4)
     zv::Sprite* coat = nullptr;   // child of the treat, opacity 0 until the dip
     std::array<zv::ProgressTimer*, 3> bands{};  // recipe 4's bands k = 1..3; else nullptr
 };
@@ -94,3 +96,14 @@ CocoTreat buildCocoTreat(zv::Node* layer, int whichLevel, const layout::Pos& at)
 
 // Gives the coat the picture of chocolate `chocolate` for the treat of `whichLevel`.
 void setCocoCoat(zv::Sprite* coat, int whichLevel, int chocolate);
+
+// Draws what of the treat is eaten, as it stands on the screen, into the
+// render target that has begun: everything but its stick or cap. The later
+// scenes stand their own stick there, so a picture without it never shows
+// two sticks and the last bite leaves the stick.
+void drawTreatWithoutStick(zv::RenderTexture* target, const CocoTreat& treat);
+
+// Where the middle of the stick or cap of `whichLevel`'s treat is on the
+// screen (scene-layer units) while the chocolate scene takes its picture: the
+// treat held at L(312, 800), turned as the dip leaves it.
+zv::Vec2 cocoStickWhenSaved(int whichLevel);

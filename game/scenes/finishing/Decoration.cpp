@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/services/TextureCache.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
@@ -17,6 +18,7 @@
 #include "game/core/mechanics/Layout.h"
 #include "game/core/mechanics/NodeTable.h"
 #include "game/core/mechanics/Pictures.h"
+#include "game/scenes/finishing/Coco_Layer_Treat.h"
 
 namespace {
 
@@ -42,6 +44,13 @@ int clampShape(int s, int count, const char* global) {
     if (s >= 1 && s <= count) return s;
     ZV_LOG_WARN("Decoration: %s is %d, not 1 to %d; shape 1 is shown", global, s, count);
     return 1;
+}
+
+// Where the stick or cap goes: the treat picture at `treatPos` holds the
+// chocolate scene's screen, whose stick stood at cocoStickWhenSaved.
+zv::Vec2 stickUnderTreat(const zv::Vec2& treatPos) {
+    const zv::Vec2 savedCentre(float(int(ViewResolutionSize.width)) * 0.5f, float(int(ViewResolutionSize.height)) * 0.5f);
+    return treatPos + (cocoStickWhenSaved(Which_Level) - savedCentre);
 }
 
 zv::Vec2 holeFromCentre(int row) {
@@ -92,33 +101,31 @@ DecorationPlacement decorationPlacement() {
     switch (p.recipe) {
         case DecorationRecipe::Cap:
             p.holder = "Candy_cap_up.png";
-            p.holderPos = LHalfD(K::kCapX, K::kCapY);
             p.holderZ = K::kCapZ;
             p.treatPos = LHalfD(K::kTreat1X, K::kTreat1Y);
-            p.holeShape = "Mode_up_flv_1.png";
-            p.holeFromMaskCentre = holeFromCentre(0);
+            p.holderPos = stickUnderTreat(p.treatPos);
+            p.holeShape = zv::FileUtils::getInstance()->getWritablePath() + kDecorationTreatFile;
+            p.holeFromMaskCentre = p.treatPos - L(K::kMaskX, K::kMaskY).point();
             break;
         case DecorationRecipe::IceShape: {
             const int s = clampShape(Candy_2_Shape, 4, "Candy_2_Shape");
-            const zv::Vec2 k = pick(K::kK2[s - 1], longScreen);
             const zv::Vec2 t = pick(K::kT2[s - 1], longScreen);
             p.holder = mech::picture("Stick_%d.png", s);
-            p.holderPos = L(k.x, k.y).point() + zv::Vec2(0, halfD);
             p.holderZ = K::kStickZ;
             p.treatPos = L(t.x, t.y).point() + zv::Vec2(0, halfD);
+            p.holderPos = stickUnderTreat(p.treatPos);
             p.holeShape = mech::picture("Mask_Shape_%d.png", s);
             p.holeFromMaskCentre = holeFromCentre(1);
             break;
         }
         case DecorationRecipe::Layered: {
             const int s = clampShape(Candy_3_Shape, 3, "Candy_3_Shape");
-            const zv::Vec2 k = pick(K::kK4[s - 1], longScreen, isPad);
             const zv::Vec2 t = pick(K::kT4[s - 1], longScreen, isPad);
             p.holder = mech::picture("Level_3_Stick_%d.png", Candy_3_Stick);
-            p.holderPos = L(k.x, k.y).plusD().point();
             p.holderRotation = K::kLevel3StickRotation;
             p.holderZ = K::kStickZ;
             p.treatPos = L(t.x, t.y).point();
+            p.holderPos = stickUnderTreat(p.treatPos);
             p.holeShape = mech::picture("Mask_Shape_3_%d.png", s);
             p.holeFromMaskCentre = holeFromCentre(2);
             break;
@@ -187,9 +194,19 @@ bool Decoration::buildTreat() {
     }
     treat_->setPosition(p.treatPos);
     treat_->setScale(layout::sx(), layout::sy());
-    addChild(treat_, K::kTreatZ);
-
-    if (!treatLoaded_) return true;  // no mask without the treat
+    if (!treatLoaded_) {
+        addChild(treat_, K::kTreatZ);
+        return true;  // no mask without the treat
+    }
+    // The treat's own picture is the stencil of what is kept of its stickers.
+    zv::Sprite* outline = zv::Sprite::createWithTexture(treat_->getTexture(), "treat outline");
+    outline->setPosition(treat_->getPosition());
+    outline->setScale(treat_->getScaleX(), treat_->getScaleY());
+    zv::ClippingNode* clip = zv::ClippingNode::create(outline);
+    clip->setAlphaThreshold(K::kOnTreatAlpha);
+    clip->addChild(treat_);
+    addChild(clip, K::kTreatZ);
+    treatClip_ = clip;
 
     // The cover is laid exactly where the background is, at its scale, so it
     // cannot be told from it; the hole keeps its own size.
@@ -365,7 +382,7 @@ bool Decoration::saveResult() {
     zv::Scene* running = zv::Director::getInstance()->getRunningScene();
     if (running) running->setScaleY(1.f);
     target->beginWithClear(0, 0, 0, 0);
-    target->drawNodeAsOnScreen(treat_);
+    target->drawNodeAsOnScreen(treatClip_ ? treatClip_ : treat_);
     target->end();
     scale_Change();
     return target->saveToFile(kDecorationResultFile, true);

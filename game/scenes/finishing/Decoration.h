@@ -20,6 +20,7 @@
 #include "game/scenes/finishing/Decoration_Mask.h"
 
 namespace zv {
+class Node;
 class Scene;
 class Sprite;
 }  // namespace zv
@@ -42,24 +43,25 @@ struct Decoration_Layout {
     static constexpr int kItemsPerTab = 10;
 
     // The treat and its stick or cap, recipe 1.
-    static constexpr float kCapX = 320, kCapY = 505;        // L(320, 505) + d/2, z 3
     static constexpr float kTreat1X = 330, kTreat1Y = 275;  // L(330, 275) + d/2
     static constexpr int kTreatZ = 2, kCapZ = 3, kStickZ = 2, kMaskZ = 2;
+    static constexpr float kOnTreatAlpha = 0.05f;  // a sticker shows where the treat is more opaque than this
     static constexpr float kLevel3StickRotation = 180;
 
-    // Recipe 2, by Candy_2_Shape: stick (K2) and treat (T2); every y + d/2.
+    // Recipe 2, by Candy_2_Shape: the treat (T2); every y + d/2.
     struct ScreenPair { float normalX, normalY, longX, longY; };
-    static constexpr ScreenPair kK2[4] = {
-        {318.5f, 447, 318.5f, 449}, {312, 450, 311, 452}, {311.5f, 446, 312, 450}, {314, 435, 314, 438}};
     static constexpr ScreenPair kT2[4] = {
         {327.5f, 215, 327.5f, 217}, {324, 220, 323, 222}, {323.5f, 216, 324, 220}, {325, 205, 325, 208}};
 
-    // Recipe 4, by Candy_3_Shape: stick (K4, every y + d) and treat (T4, no d).
+    // Recipe 4, by Candy_3_Shape: the treat (T4, no d).
     struct ScreenTriple { float normalX, normalY, padX, padY, longX, longY; };
-    static constexpr ScreenTriple kK4[3] = {
-        {317, 400, 317, 400, 317, 400}, {317, 410, 317, 410, 317, 407}, {317, 417, 324, 406, 317, 413}};
     static constexpr ScreenTriple kT4[3] = {
         {325, 364, 325, 364, 325, 364}, {327, 357, 327, 357, 327, 354}, {331, 364, 328, 370, 331, 360}};
+
+    // The stick or cap stands where it stood in the chocolate scene's picture
+    // (which leaves it out): the treat's place plus the stick's offset from
+    // the picture's centre. Fixed places per screen kind put it up to 10 units
+    // beside the stick the treat was made on.
 
     // Hole centres: these numbers divided by designResolutionSize (recipes 1, 2, 4).
     struct HoleNumerators { float x, y; };
@@ -108,7 +110,10 @@ struct DecorationPlacement {
     float holderRotation = 0;
     int holderZ = 0;
     zv::Vec2 treatPos;
-    std::string holeShape;      // "Mode_up_flv_1.png", "Mask_Shape_%d.png", "Mask_Shape_3_%d.png"
+    // "Mask_Shape_%d.png", "Mask_Shape_3_%d.png"; recipe 1: the treat picture
+    // itself (its full path), laid on the treat: the coat reaches past the
+    // frozen body, so a hole of the body alone cut off the coat's top.
+    std::string holeShape;
     zv::Vec2 holeFromMaskCentre;
 };
 DecorationPlacement decorationPlacement();
@@ -164,5 +169,8 @@ private:
     zv::Sprite* holder_ = nullptr;
     zv::Sprite* treat_ = nullptr;
     bool treatLoaded_ = false;
+    // The treat and its stickers, clipped to the treat's own picture: what
+    // lies beside the treat is neither shown nor saved.
+    zv::Node* treatClip_ = nullptr;
     MaskSpriteNodes mask_;
 };

@@ -18,11 +18,25 @@
 #include "game/core/mechanics/Pictures.h"
 #include "game/scenes/finishing/Coco_Layer_Treat.h"
 #include "game/scenes/finishing/Decoration.h"
+#include "game/scenes/watermelon/Candy_View_4_Layout.h"
 
 namespace {
 
 using K = Eating_View_Layout;
 using T = Eating_View_Timing;
+
+// Where the watermelon scene's glass stick stood on the screen when the
+// glass was saved: the glass (turned over, at rest at its place in the game
+// layer) holds the stick at its place inside it.
+zv::Vec2 glassStickWhenSaved() {
+    using namespace candy_view_4;
+    const zv::Size glass = zv::Sprite::create("Plastic_Glass_back_1.png")->getContentSize();
+    const zv::Vec2 gameLayer(GameLayerPositionX * layout::sx(), GameLayerPositionY * layout::sy());
+    const zv::Vec2 inGlass(Stick::kInGlass.x - glass.width * 0.5f, Stick::kInGlass.y - glass.height * 0.5f);
+    // Turned 180 degrees: the stick's offset from the glass's middle points the other way.
+    return gameLayer + layout::S(Fridge::kTreatAt.x, Fridge::kTreatAt.y).point() -
+           zv::Vec2(inGlass.x * layout::sx(), inGlass.y * layout::sy());
+}
 
 // A uniform number in [0, 1) from one call of the game's rand() (0 .. 2^31 − 1).
 float unitRandom() { return static_cast<float>(static_cast<double>(zv::rand()) / 2147483648.0); }
@@ -33,7 +47,7 @@ zv::Sprite* Eating_View::makeStick() const {
     zv::Sprite* s = nullptr;
     if (Which_Level == 4) {
         s = zv::Sprite::create(mech::picture("Level_3_Stick_%d.png", Candy_4_Stick));
-        s->setPosition(K::kGlassStick);
+        s->setPosition(glassStickWhenSaved());
         s->setRotation(K::kStickTurned);
         s->setLocalZOrder(K::kStickZ);
     } else if (Which_Level >= 1 && Which_Level <= 3) {
@@ -96,7 +110,7 @@ zv::Sprite* Eating_View::redrawTreat() {
     setCocoCoat(treat.coat, 1, Candy_1_Chock_Int);
     treat.coat->setOpacity(255);
     target->beginWithClear(0, 0, 0, 0);
-    target->drawNode(treat.treat);
+    drawTreatWithoutStick(target.get(), treat);  // the cap is the scene's own
     target->end();
     zv::Sprite* drawn = target->getSprite();
     if (!drawn || !drawn->getTexture()) return nullptr;

@@ -39,9 +39,11 @@ struct Eating_View_Layout {
     static constexpr layout::Pos kBannerLow = layout::L(320, 835);
     static constexpr layout::Pos kParticle = layout::L(308, 316);
 
-    // The glass's stick of recipe 3 (Which_Level 4); the other recipes stand
-    // their treat on the stick or cap as the decoration scene does.
-    static constexpr layout::Pos kGlassStick = layout::L(314, 453).minusD();
+    // The glass's stick of recipe 3 (Which_Level 4) stands where the glass
+    // stick stood when the watermelon scene took its picture (which leaves
+    // it out); a fixed L(314, 453) − d put it 8 to 91 units beside the glass.
+    // The other recipes stand their treat on the stick or cap as the
+    // decoration scene does.
     static constexpr float kStickTurned = 180;
     static constexpr int kStickZ = 2;
 

@@ -286,8 +286,13 @@ bool Candy_View_4::saveTreatPicture() {
     }
     target->beginWithClear(0, 0, 0, 0);
     // Drawn where it stands on the screen, so the eating scene, which lays
-    // the picture over the whole screen, shows the treat on its stick.
+    // the picture over the whole screen, shows the treat where it stood; the
+    // stick stays out of it: the eating scene stands its own there, the one
+    // left when the treat is eaten.
+    const bool stickShown = glass_.stick && glass_.stick->isVisible();
+    if (glass_.stick) glass_.stick->setVisible(false);
     target->drawNodeAsOnScreen(glass_.back);
+    if (glass_.stick) glass_.stick->setVisible(stickShown);
     target->end();
     scale_Change();
     return target->saveToFile(kTreatPicture);
