@@ -64,6 +64,8 @@ AdNetwork* AdNetwork::getInstance() {
     return g_instance;
 }
 
+bool AdNetwork::pluginsListening() { return g_instance && g_instance->listening; }
+
 void AdNetwork::destroyInstance() {
     if (!g_instance) return;
     zv::Director::getInstance()->getScheduler()->unscheduleAllForTarget(g_instance);
@@ -101,6 +103,7 @@ void AdNetwork::initAdPlugins() {
 }
 
 void AdNetwork::loadAdPlugins() {
+    listening = true;
     admob().setListener(this);
     admob().preload(kAdmobInterstitial);
     admob().preload(kAdmobBanner);

@@ -19,6 +19,8 @@ public:
     static AdNetwork* getInstance();
     // For tests: forgets the singleton so the next getInstance reads the store again.
     static void destroyInstance();
+    // The ad plug-ins were set up and listen (loadAdPlugins ran): rewards can arrive.
+    static bool pluginsListening();
 
     // Network names as stored in the orders.
     static constexpr const char* kAdmob = "ADMOB";
@@ -68,6 +70,7 @@ public:
     int bannerShowing = 0;
     int rewardResult = 0;  // 0 pending, 1 reward earned, 2 no ad or not earned
     bool bannerRequested = false;
+    bool listening = false;  // loadAdPlugins ran
 
     // Wall-clock seconds, as the interstitial spacing counts them.
     static int64_t nowSeconds();

@@ -36,6 +36,7 @@ inline std::unique_ptr<zv::Application> createGameApplication(const zv::LaunchOp
     zv::DumpSections::add("hostRecords", hostRecordsDumpSection);
     zv::DumpSections::add("gate", &ParentalGate::dumpSection);
     zv::setScriptOpenHandler(&openSceneFromScript);
+    zv::setScriptOpenReady(&sceneOpenReady);
 
     SimulatedHostConfig config;
     config.admob = simulatedFillFor(options, "admob");

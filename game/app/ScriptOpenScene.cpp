@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "game/ads/AdNetwork.h"
 #include "game/core/GlobalsByName.h"
 #include "game/scenes/SceneTable.h"
 
@@ -28,4 +29,11 @@ bool openSceneFromScript(const std::string& scene, const zv::ScriptAssignments& 
     }
     director->replaceScene(next);
     return true;
+}
+
+bool sceneOpenReady(std::string& why) {
+    // Also once the scene start-up itself asked for (the main menu) has come.
+    if (AdNetwork::pluginsListening() && !zv::Director::getInstance()->getNextScene()) return true;
+    why = "the game is still starting up (the ad plug-ins are set up 2.5 s after launch)";
+    return false;
 }

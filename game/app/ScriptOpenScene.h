@@ -9,3 +9,9 @@
 
 bool openSceneFromScript(const std::string& scene, const zv::ScriptAssignments& globals, bool apply,
                          std::string& error);
+
+// An `open` waits for the start-up the splash finishes (the ad plug-ins set up
+// and listening, 2.5 s after launch): a scene opened before it would offer
+// locks whose rewards never arrive, and the splash it replaces would never
+// set them up at all.
+bool sceneOpenReady(std::string& why);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -18,6 +19,7 @@
 #include "engine/services/System.h"
 #include "game/core/Globals.h"
 #include "game/host/HostCallbacks.h"
+#include "game/host/TestAdLook.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ void placeBar(zv::LayerColor* bar) {
     float pivot = ViewResolutionSize.height * scene->getAnchorPoint().y;
     bar->changeWidthAndHeight(ViewResolutionSize.width, pixelsToDesign(TestAdOverlay::bannerHeightPixels()) / ratio);
     bar->setPosition(0.f, pivot - pivot / ratio);
+    test_ad_look::placeBannerMarks(bar, ratio);
 }
 
 // Every frame: the test ads follow the running scene.
@@ -157,13 +160,8 @@ void TestAdOverlay::showCard(const std::string& network, const std::string& kind
     Overlay& o = overlay();
     detach(o.card);
     zv::Size visible = ViewResolutionSize;
-    auto* card = zv::LayerColor::create(zv::Color4B(20, 20, 40, 230), visible.width, visible.height);
-    card->setName(kCardName);
-    // The inner panel names the ad, so a dump (or a person) can tell which one shows.
-    auto* panel = zv::LayerColor::create(zv::Color4B(250, 200, 40, 255), visible.width * 0.7f, visible.height * 0.3f);
-    panel->setName(network + " " + kind);
-    panel->setPosition(visible.width * 0.15f, visible.height * 0.35f);
-    card->addChild(panel);
+    const int whole = int(std::ceil(seconds));
+    auto* card = test_ad_look::makeCard(network, kind, visible.width, visible.height, whole);
     card->setLeftOutOfCaptures(true);
     o.card = card;
     blockInputUnderTheCard();
@@ -172,6 +170,10 @@ void TestAdOverlay::showCard(const std::string& network, const std::string& kind
     zv::logAt(zv::LogLevel::Info, "test ad: %s %s for %g s", network.c_str(), kind.c_str(),
               static_cast<double>(seconds));
     unsigned long long shown = ++o.cardSerial;
+    for (int left = whole - 1; left >= 1; --left)
+        after(seconds - float(left), [shown, left] {
+            if (overlay().cardSerial == shown && overlay().card) test_ad_look::setCountdown(overlay().card.get(), left);
+        });
     after(seconds, [shown, done = std::move(done)] {
         // A newer card may have taken this one's place; it keeps its own time.
         if (overlay().cardSerial == shown) detach(overlay().card);
@@ -189,9 +191,7 @@ float TestAdOverlay::bannerHeightPixels() {
 void TestAdOverlay::showBanner(const std::string& network) {
     Overlay& o = overlay();
     detach(o.banners[network]);
-    auto* bar = zv::LayerColor::create(zv::Color4B(40, 160, 220, 255), ViewResolutionSize.width,
-                                       pixelsToDesign(bannerHeightPixels()));
-    bar->setName(std::string(kBannerName) + " " + network);
+    auto* bar = test_ad_look::makeBanner(network, ViewResolutionSize.width, pixelsToDesign(bannerHeightPixels()));
     bar->setLeftOutOfCaptures(true);
     o.banners[network] = bar;
     attach(bar);

@@ -91,6 +91,7 @@ bool Level_Screen::init() {
     street_->runAction(zv::MoveTo::create(T::kPan, zv::Vec2(T::kPanX, GameLayerPositionY)));
     set_touch_off();
     scheduleOnce([this](float) { set_touch_on(); }, T::kTouchOn, kTouchOn);
+    startSwipeHint();
 
     home_->runAction(zv::Sequence::create(
         zv::DelayTime::create(Home::kDelay),
@@ -217,8 +218,32 @@ void Level_Screen::onTouchMoved(const zv::Vec2& point) {
     // start, so the street could never be dragged away from it.
     if (candidate > std::max(Street::kRightLimit, GameLayerPositionX)) x = GameLayerPositionX;
     else if (candidate < Street::kLeftLimit) x = Street::kLeftStop;
+    if (x != street_->getPositionX()) stopSwipeHint();
     street_->setPosition(x, GameLayerPositionY);
     lastTouchX_ = point.x;
+}
+
+void Level_Screen::startSwipeHint() {
+    swipeHand_ = zv::Sprite::create(SwipeHint::kPicture);
+    swipeHand_->setVisible(false);
+    addChild(swipeHand_, SwipeHint::kZ);
+    // Placed and shown anew each time round, so it only ever moves one way.
+    auto* swipe = zv::Sequence::create(zv::Place::create(L(SwipeHint::kFromX, SwipeHint::kY)), zv::Show::create(),
+                                       zv::MoveTo::create(SwipeHint::kSwipe, L(SwipeHint::kToX, SwipeHint::kY)),
+                                       zv::Hide::create(), zv::DelayTime::create(SwipeHint::kPause), nullptr);
+    zv::RefPtr<zv::ActionInterval> held(swipe);
+    zv::Sprite* hand = swipeHand_;
+    swipeHand_->runAction(zv::Sequence::create(zv::DelayTime::create(T::kTouchOn + SwipeHint::kWait),
+                                               zv::CallFunc::create([hand, held] {
+                                                   hand->runAction(zv::RepeatForever::create(held.get()));
+                                               }),
+                                               nullptr));
+}
+
+void Level_Screen::stopSwipeHint() {
+    if (!swipeHand_) return;
+    swipeHand_->stopAllActions();
+    swipeHand_->setVisible(false);
 }
 
 void Level_Screen::onTouchEnded(const zv::Vec2& point) {

@@ -2,7 +2,8 @@
 // The level select: a street of four carts, one per recipe, that pans by
 // itself from the first cart to the last, then follows the player's drag. A
 // tap on a cart sets Which_Level and opens that recipe; Home and the back key
-// return to the main menu. Bubbles rise through the street all the time.
+// return to the main menu. Bubbles rise through the street all the time. A
+// hint hand shows that the street can be swiped until it first is.
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -64,6 +65,15 @@ public:
         static constexpr int kZ = 1;
         static constexpr float kFirst = 2.0f, kEvery = 1.0f, kRise = 8.0f;
     };
+    // Once the pan has ended, a hand swipes to the right over and over, a
+    // child's cue that the street goes on to the other carts; the first drag
+    // of the street sends it away for good.
+    struct SwipeHint {
+        static constexpr const char* kPicture = "hand_Indication.png";
+        static constexpr int kZ = 4;
+        static constexpr float kFromX = 170, kToX = 470, kY = 640;  // proportional
+        static constexpr float kWait = 0.5f, kSwipe = 1.0f, kPause = 0.8f;  // after touches come on
+    };
     struct Timing {
         static constexpr float kPanX = -1920, kPan = 4.0f, kTouchOn = 4.2f;
         static constexpr float kBounce = 0.2f, kCartDelay = 0.6f;
@@ -91,6 +101,7 @@ public:
     zv::Sprite* background(int i) const { return (i >= 1 && i <= 4) ? backgrounds_[i - 1] : nullptr; }
     zv::Sprite* cart(int i) const { return (i >= 1 && i <= 4) ? carts_[i - 1] : nullptr; }
     zv::Sprite* homeButton() const { return home_; }
+    zv::Sprite* swipeHand() const { return swipeHand_; }
     zv::ParticleSystem* star() const { return star_; }
     int selectedCart() const { return selected_; }
     bool isTouchEnabled() const;
@@ -99,11 +110,14 @@ private:
     void buildStreet();
     void addStreetBleed();
     void leaveToMenu(float fade);
+    void startSwipeHint();
+    void stopSwipeHint();
 
     zv::Layer* street_ = nullptr;
     zv::Sprite* backgrounds_[4] = {};
     zv::Sprite* carts_[4] = {};
     zv::Sprite* home_ = nullptr;
+    zv::Sprite* swipeHand_ = nullptr;
     zv::ParticleSystem* star_ = nullptr;
     zv::EventListenerTouchAllAtOnce* touchListener_ = nullptr;
     float touchStartX_ = 0.f;

@@ -75,6 +75,11 @@ ScriptOpenHandler& openHandler() {
     return handler;
 }
 
+ScriptOpenReady& openReady() {
+    static ScriptOpenReady ready;
+    return ready;
+}
+
 // A piece of a line as a message shows it: control bytes written as \xNN and a
 // long one cut, so a bad line of any size gives one short, printable message.
 std::string shown(const std::string& text) {
@@ -130,6 +135,8 @@ long long framesForSeconds(double seconds) {
 
 void setScriptOpenHandler(ScriptOpenHandler handler) { openHandler() = std::move(handler); }
 const ScriptOpenHandler& scriptOpenHandler() { return openHandler(); }
+void setScriptOpenReady(ScriptOpenReady ready) { openReady() = std::move(ready); }
+const ScriptOpenReady& scriptOpenReady() { return openReady(); }
 
 ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
     ScriptParse result;

@@ -21,4 +21,12 @@ using ScriptOpenHandler =
 void setScriptOpenHandler(ScriptOpenHandler handler);
 const ScriptOpenHandler& scriptOpenHandler();
 
+// Whether an `open` can run yet: false with the reason while the game is
+// still starting up. The runner then lets frames pass until it can, for at
+// most kScriptOpenWaitSeconds, and else stops with that reason. No hook: always.
+using ScriptOpenReady = std::function<bool(std::string& why)>;
+inline constexpr double kScriptOpenWaitSeconds = 10.0;
+void setScriptOpenReady(ScriptOpenReady ready);
+const ScriptOpenReady& scriptOpenReady();
+
 }  // namespace zv

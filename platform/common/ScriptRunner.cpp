@@ -202,6 +202,21 @@ long long ScriptRunner::advance(ScriptTarget& target, bool wait) {
             if (drag.step >= drag.frames) ops_.pop_front();
             continue;
         }
+        if (ops_.front().kind == Op::Kind::Command && ops_.front().command.kind == ScriptCommand::Kind::Open) {
+            // An `open` waits, a frame at a time, until the game has started up.
+            Op& open = ops_.front();
+            std::string why;
+            const ScriptOpenReady& ready = scriptOpenReady();
+            if (ready && !ready(why)) {
+                if (open.waited < framesForSeconds(kScriptOpenWaitSeconds)) {
+                    ++open.waited;
+                    return 1;
+                }
+                const ScriptCommand& c = open.command;
+                fail(1, "script line " + std::to_string(c.line) + " (\"" + c.text + "\"): cannot open yet: " + why);
+                return 0;
+            }
+        }
         Op op = std::move(ops_.front());
         ops_.pop_front();
         switch (op.kind) {

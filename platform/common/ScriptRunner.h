@@ -105,6 +105,7 @@ private:
         long long frames = 0;
         long long step = 0;       // drag: moves done
         bool framed = false;      // drag: this step's frame has passed
+        long long waited = 0;     // open: frames it has waited for the game to be ready
         ScriptCommand command;
     };
     void expand(const ScriptCommand& command);

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/common/ScriptOpen.h"
 #include "platform/common/ScriptRunner.h"
 
 using zv::ScriptCommand;
@@ -154,4 +155,38 @@ TEST(ScriptRunner, ALongDragNeedsNoMemoryPerFrame) {
     EXPECT_EQ(target.moves, 216000);
     EXPECT_DOUBLE_EQ(target.lastX, 3600);
     EXPECT_EQ(target.events, (V{"down 0,0", "up 3600,0"}));
+}
+
+// An `open` waits a frame at a time while the game is still starting up, and
+// says why when it cannot run within the limit.
+TEST(ScriptRunner, AnOpenWaitsForTheGameToBeReady) {
+    int opened = 0, asked = 0;
+    zv::setScriptOpenHandler([&](const std::string&, const zv::ScriptAssignments&, bool apply, std::string&) {
+        if (apply) ++opened;
+        return true;
+    });
+    zv::setScriptOpenReady([&](std::string& why) {
+        why = "still starting";
+        return ++asked > 3;
+    });
+    EXPECT_EQ(run("open Somewhere\ndump -"), (V{"f1", "f1", "f1", "dump"}));
+    EXPECT_EQ(opened, 1);
+
+    opened = 0;
+    zv::setScriptOpenReady([](std::string& why) {
+        why = "still starting";
+        return false;
+    });
+    ScriptRunner::State state;
+    int code = 0;
+    std::string error;
+    const V events = run("open Somewhere\ndump -", &state, &code, &error);
+    EXPECT_EQ(state, ScriptRunner::State::Failed);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(events.size(), size_t(zv::framesForSeconds(zv::kScriptOpenWaitSeconds)));
+    EXPECT_NE(error.find("script line 1"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot open yet: still starting"), std::string::npos) << error;
+    zv::setScriptOpenReady(nullptr);
+    zv::setScriptOpenHandler(nullptr);
 }

@@ -2,6 +2,7 @@
 // the timelines at their key moments, and the steps a child can take out of
 // order (which must do nothing).
 #include "KitchenFixture.h"
+#include "tests/support/RowCue.h"
 
 #include <algorithm>
 
@@ -550,3 +551,19 @@ INSTANTIATE_TEST_SUITE_P(Shapes, KitchenNotSkippable,
                          });
 
 }  // namespace
+
+// The stick row needs scrolling (stick 4): its opening scroll runs once the
+// panel is placed, and the row then nudges on and back.
+TEST_F(Kt, TheStickRowsOpeningScrollIsSeenAndItNudges) {
+    playCarrots();
+    playWater();
+    playBoiling();
+    playSoaking();
+    playBlending();
+    playStraining();
+    playFlavour();
+    stir(260);
+    tapNext();
+    const auto trace = zvtest::traceRow(k->stickPanel(), 6.0, [this] { h_.frames(1); });
+    zvtest::expectRowCue(k->stickPanel(), trace);
+}

@@ -4,6 +4,8 @@
 
 #include "MenuFixture.h"
 
+#include <cstdlib>
+
 #include "engine/actions/Actions.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -343,4 +345,53 @@ TEST_F(LevelSelectTest, BubblesRiseOnePerSecondAndGoAway) {
     until(10.02);  // the first is gone, the ninth has come
     EXPECT_EQ(bubbles(level).size(), 8u);
     for (zv::Sprite* b : bubbles(level)) EXPECT_NE(b, first);
+}
+
+// Once the pan has ended, a hand swipes to the right over the street, again
+// and again, until the child first drags it; taps on the carts still work.
+TEST_F(LevelSelectTest, AHandShowsThatTheStreetSwipesUntilItIsDragged) {
+    LS* level = open();
+    zv::Sprite* hand = level->swipeHand();
+    ASSERT_NE(hand, nullptr) << "no cue that the street goes on";
+    until(4.2);
+    EXPECT_FALSE(hand->isVisible()) << "not during the pan";
+    // Within the next few seconds it shows and moves rightwards each time round.
+    float seenFrom = 1e9f, seenTo = -1e9f;
+    int shownFrames = 0;
+    for (int n = 0; n < 4 * 60; ++n) {
+        frames(1);
+        if (!hand->isVisible()) continue;
+        ++shownFrames;
+        seenFrom = std::min(seenFrom, hand->getPositionX());
+        seenTo = std::max(seenTo, hand->getPositionX());
+    }
+    EXPECT_GT(shownFrames, 60);
+    EXPECT_GT(seenTo - seenFrom, 200.f) << "the hand swipes across";
+    const zv::Rect box = hand->getBoundingBox();
+    EXPECT_GE(box.getMinX(), -1.f);
+    EXPECT_LE(box.getMaxX(), zv::Director::getInstance()->getVisibleSize().width + 1.f);
+    dragBy(200);
+    for (int n = 0; n < 3 * 60; ++n) {
+        frames(1);
+        EXPECT_FALSE(hand->isVisible()) << "the hand came back after a drag";
+        if (hand->isVisible()) break;
+    }
+}
+
+// Pictures of the swipe cue, for a person to look at (ZV_SCENE_SHOTS=DIR).
+TEST_F(LevelSelectTest, SwipeCuePictures) {
+    const char* dir = std::getenv("ZV_SCENE_SHOTS");
+    if (!dir) GTEST_SKIP() << "ZV_SCENE_SHOTS names no folder";
+    for (Device d : {Device{640, 1136}, Device{1536, 2048}}) {
+        launch(d, /*draw*/ true);
+        show(LS::createScene());
+        LS* level = layer<LS>();
+        until(5.4);
+        ASSERT_TRUE(level->swipeHand()->isVisible());
+        std::string error;
+        EXPECT_TRUE(host().shot(std::string(dir) + "/level-swipe-" + std::to_string(d.width) + "x" +
+                                    std::to_string(d.height) + ".png",
+                                error))
+            << error;
+    }
 }

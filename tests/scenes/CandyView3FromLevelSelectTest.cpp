@@ -140,7 +140,8 @@ TEST_P(CandyView3FromLevelSelect, CartFourBuildsALayeredCandyAndGoesOnToTheChoco
         shot("poured");
     };
 
-    game.send("wait 1.2");
+    // The mold row slides past after the fade and nudges once: it rests by 2.6 s.
+    game.send("wait 2.8");
     shot("molds");
     ASSERT_TRUE(game.tap("mold_1.png"));
     game.send("wait 1.2");

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "SceneHarness.h"
+#include "engine/director/Transition.h"
+#include "tests/support/RowCue.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/ScrollView.h"
@@ -537,6 +539,27 @@ TEST_F(CandyView3Test, ThreeLayersFromMoldToCandyWriteEveryChoiceAndLeaveForTheC
     auto* next = dynamic_cast<RecipeSceneLayer*>(running->getChildren().front());
     ASSERT_NE(next, nullptr);
     EXPECT_STREQ(next->frameRow().scene, "Coco_Layer");
+}
+
+// On phones the third mold lies beyond the window: the row slides past once
+// the scene's fade is over, then nudges on and back.
+TEST_F(CandyView3Test, TheMoldRowsOpeningScrollIsSeenAfterTheFade) {
+    h.stop();
+    scenetest::HarnessOptions options;
+    options.ads = kNoAds;
+    std::string error;
+    ASSERT_TRUE(h.start(options, error)) << error;
+    zv::Director::getInstance()->replaceScene(
+        zv::TransitionFade::create(RecipeFrameLayout::kFadeSeconds, makeRecipeScene("Candy_View_3")));
+    h.frames(1);
+    scene = h.layer<Candy_View_3>();
+    ASSERT_NE(scene, nullptr);
+    const ItemPanel& row = scene->moldPanel();
+    const auto trace = zvtest::traceRow(row, 5.0, [this] { h.frames(1); });
+    // Still at its end when the fade is over.
+    ASSERT_GT(trace.size(), 31u);
+    EXPECT_NEAR(trace[29].offset, row.endOffset().x, 1.f) << "the row slid while the scene faded in";
+    zvtest::expectRowCue(row, trace);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/scenes/SceneTable.h"
 #include "game/scenes/finishing/Eating_View.h"
 #include "game/scenes/watermelon/Candy_View_4.h"
+#include "tests/support/RowCue.h"
 
 namespace {
 
@@ -758,5 +759,20 @@ INSTANTIATE_TEST_SUITE_P(Devices, CandyView4OnScreens, ::testing::Values(Screen{
                          [](const ::testing::TestParamInfo<Screen>& p) {
                              return "screen_" + std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
                          });
+
+// The glass row (glasses 4-11) and the stick row (sticks 8-10) need scrolling:
+// each slides past once its panel is in, then nudges on and back.
+TEST_F(CandyView4Test, TheGlassAndStickRowsShowThatTheyScroll) {
+    runJuicer(1);
+    next();
+    zvtest::expectRowCue(scene->glassPanel(), zvtest::traceRow(scene->glassPanel(), 6.0, [this] { h.frames(1); }));
+    h.tap(panelGlass(2));
+    h.at(now(), 1.1);
+    h.at(next(), 6.1);
+    freeze();
+    h.at(next(), 6.1);  // milk
+    next();
+    zvtest::expectRowCue(scene->stickPanel(), zvtest::traceRow(scene->stickPanel(), 6.0, [this] { h.frames(1); }));
+}
 
 }  // namespace

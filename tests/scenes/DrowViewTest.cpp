@@ -407,10 +407,12 @@ TEST_F(DrowViewTest, AfterPaintingTheHandShowsTheTabStillNeeded) {
     zv::Vec2 at;
     harness.wait(1.0);
     ASSERT_TRUE(handBlinks(harness, scene, at)) << "no cue after painting";
+    shot("hand-on-tab-1-icon");
     harness.tap(at);  // an icon of tab 1
     EXPECT_TRUE(scene->Tab_Used[0]);
     harness.wait(1.0);
     ASSERT_TRUE(handBlinks(harness, scene, at));
+    shot("hand-on-tab-2-button");
     harness.tap(at);  // tab 2's button
     EXPECT_EQ(scene->Tab_No, 2);
     harness.wait(2.0);
@@ -422,3 +424,25 @@ TEST_F(DrowViewTest, AfterPaintingTheHandShowsTheTabStillNeeded) {
 }
 
 }  // namespace
+
+// The same cue on a tablet.
+class DrowViewOnTablet : public DrowViewTest {
+protected:
+    void SetUp() override { launch(1536, 2048); }
+};
+
+TEST_F(DrowViewOnTablet, AfterPaintingTheHandShowsTheTabStillNeeded) {
+    settle();
+    stroke({layout::L(250, 420).point(), layout::L(380, 420).point()});
+    zv::Vec2 at;
+    harness.wait(1.0);
+    ASSERT_TRUE(handBlinks(harness, scene, at));
+    shot("tablet-hand-on-tab-1-icon");
+    harness.tap(at);
+    EXPECT_TRUE(scene->Tab_Used[0]);
+    harness.wait(1.0);
+    ASSERT_TRUE(handBlinks(harness, scene, at));
+    shot("tablet-hand-on-tab-2-button");
+    harness.tap(at);
+    EXPECT_EQ(scene->Tab_No, 2);
+}

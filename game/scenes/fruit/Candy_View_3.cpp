@@ -12,6 +12,7 @@
 #include "game/core/mechanics/Layout.h"
 #include "game/core/Globals.h"
 #include "game/scenes/fruit/Candy_View_3_Steps.h"
+#include "game/core/RowNudge.h"
 
 using namespace candy3;
 using K = Candy_View_3_Layout;
@@ -122,7 +123,12 @@ void Candy_View_3::moveParticleTo(const zv::Vec2& boardPoint) {
 
 zv::Vec2 Candy_View_3::moldPoint() const { return moldFront_ ? moldFront_->getPosition() : S(K::kMoldX, K::kMoldY); }
 
-void Candy_View_3::startScene() { moldPanel_.runOpeningScroll(0.f, K::kMoldScroll); }
+void Candy_View_3::startScene() {
+    // After the fade, so the child sees the row slide past the molds it holds.
+    const float fade = RecipeFrameLayout::kFadeSeconds;
+    moldPanel_.runOpeningScroll(fade, K::kMoldScroll);
+    row_nudge::nudgeAfter(moldPanel_, fade + K::kMoldScroll);
+}
 
 // --- touch routing -------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "game/scenes/kitchen/Candy_View_2.h"
 #include "game/scenes/kitchen/Candy_View_2_Layout.h"
 #include "game/scenes/kitchen/KitchenActions.h"
+#include "game/core/RowNudge.h"
 
 using namespace kitchen_actions;
 using namespace kitchen_layout;
@@ -245,7 +246,9 @@ void Candy_View_2::stickEntry() {
     down.x += sticks_.wideShift();
     sticks_.panel()->runAction(zv::Sequence::create(zv::DelayTime::create(K::kPanelWait),
                                                     zv::Place::create(down), nullptr));
-    sticks_.runOpeningScroll(0.f, K::kOpeningScroll);
+    // Once the panel is placed, so the child sees the row slide past stick 4.
+    sticks_.runOpeningScroll(K::kPanelWait, K::kOpeningScroll);
+    row_nudge::nudgeAfter(sticks_, K::kPanelWait + K::kOpeningScroll);
     sticks_.scrollView()->setScale(layout::baseScale());
 }
 

@@ -25,6 +25,7 @@
 #include "game/core/mechanics/NodeTable.h"
 #include "game/core/mechanics/Pictures.h"
 #include "game/scenes/watermelon/Candy_View_4.h"
+#include "game/core/RowNudge.h"
 
 using namespace candy_view_4;
 
@@ -171,6 +172,7 @@ void Candy_View_4::openStickPanel() {
                                               zv::MoveTo::create(Stick::kPanelMove, zv::Vec2(panel->getPositionX(), Glass::kPanelInY)),
                                               nullptr));
         stickPanel_.runOpeningScroll(Stick::kScrollWait, Stick::kScroll);
+        row_nudge::nudgeAfter(stickPanel_, Stick::kScrollWait + Stick::kScroll);
     }
     // Opened after 1.5 s and again after 2 s: the later call replaces the earlier.
     scheduleTouchOn(Stick::kGateOpen1);

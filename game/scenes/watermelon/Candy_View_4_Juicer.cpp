@@ -19,6 +19,7 @@
 #include "game/core/mechanics/Pictures.h"
 #include "game/core/mechanics/Pour.h"
 #include "game/scenes/watermelon/Candy_View_4.h"
+#include "game/core/RowNudge.h"
 
 using namespace candy_view_4;
 
@@ -252,6 +253,7 @@ void Candy_View_4::juicerLeaves() {
                                           zv::MoveTo::create(Glass::kPanelMove, zv::Vec2(panel->getPositionX(), Glass::kPanelInY)),
                                           nullptr));
     glassPanel_.runOpeningScroll(Glass::kScrollWait, Glass::kScroll);
+    row_nudge::nudgeAfter(glassPanel_, Glass::kScrollWait + Glass::kScroll);
 }
 
 // --- the glass -----------------------------------------------------------------------
