@@ -512,6 +512,23 @@ int hello() {
     return px == 0;
 }
 
+// `--bare-egl WxH`: the floor for memory: a headless EGL context with a
+// framebuffer of that size, one cleared frame finished and read back, and out.
+int bareEgl(const std::string& size) {
+    int w = 0, h = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return 2;
+    std::string error;
+    auto context = EglContext::create(w, h, &error);
+    if (!context) return 1;
+    glBindFramebuffer(GL_FRAMEBUFFER, context->getFramebuffer());
+    glClearColor(1.f, 0.8f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    uint32_t px = 0;
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &px);
+    glFinish();
+    return px == 0;
+}
+
 // Start-up to the first frame, as whole processes: the game headless running
 // a one-frame script, and the hello above.
 std::string selfPath;
@@ -571,6 +588,7 @@ const bool startUpRegistered = [] {
 int main(int argc, char** argv) {
     selfPath = std::filesystem::canonical("/proc/self/exe").string();
     if (argc == 2 && std::string(argv[1]) == "--hello") return hello();
+    if (argc == 3 && std::string(argv[1]) == "--bare-egl") return bareEgl(argv[2]);
     if (argc == 5 && std::string(argv[1]) == "--frames")
         return framesOnly(size_t(std::atoi(argv[2])), argv[3], std::atoi(argv[4]));
     benchmark::Initialize(&argc, argv);

@@ -539,16 +539,7 @@ struct GLRenderer::Impl {
                     addToBatch(c);
                     break;
                 case CmdType::Scissor: {
-                    Rect px = worldToPixels(c.rect);
-                    if (!scissors.empty()) {
-                        const Rect& o = scissors.back();
-                        const float x0 = std::max(o.getMinX(), px.getMinX());
-                        const float y0 = std::max(o.getMinY(), px.getMinY());
-                        const float x1 = std::min(o.getMaxX(), px.getMaxX());
-                        const float y1 = std::min(o.getMaxY(), px.getMaxY());
-                        px = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
-                    }
-                    scissors.push_back(px);
+                    pushScissor(worldToPixels(c.rect));
                     if (c.listA >= 0) play(c.listA);
                     scissors.pop_back();
                     break;
@@ -559,6 +550,55 @@ struct GLRenderer::Impl {
             }
         }
         --playDepth;
+    }
+
+    // The world box of everything a list draws (nested lists too); false when empty.
+    bool listBounds(int listIndex, CullRect& box) const {
+        bool any = false;
+        for (const Cmd& c : lists[size_t(listIndex)].cmds) {
+            if (c.type == CmdType::Quads || c.type == CmdType::Triangles) {
+                for (uint32_t i = c.first; i < c.first + c.count; ++i) {
+                    const Vertex2D& v = verts[i];
+                    if (!any) box = {v.x, v.y, v.x, v.y};
+                    box = {std::min(box.x0, v.x), std::min(box.y0, v.y), std::max(box.x1, v.x), std::max(box.y1, v.y)};
+                    any = true;
+                }
+            } else {
+                for (int l : {c.listA, c.listB}) {
+                    CullRect inner{};
+                    if (l < 0 || !listBounds(l, inner)) continue;
+                    box = any ? CullRect{std::min(box.x0, inner.x0), std::min(box.y0, inner.y0),
+                                         std::max(box.x1, inner.x1), std::max(box.y1, inner.y1)}
+                              : inner;
+                    any = true;
+                }
+            }
+        }
+        return any;
+    }
+
+    // A plain mask shows its content only inside its stencil's box: the
+    // stencil clear and the content keep to that box (in pixels, a pixel
+    // wider all round), so a small mask does not clear the whole screen.
+    Rect clipBox(const Cmd& c) const {
+        CullRect b{};
+        if (c.listA < 0 || !listBounds(c.listA, b)) return Rect(0.f, 0.f, 0.f, 0.f);
+        const Rect px = worldToPixels(Rect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0));
+        const float x0 = std::floor(px.getMinX()) - 1.f, y0 = std::floor(px.getMinY()) - 1.f;
+        const float x1 = std::ceil(px.getMaxX()) + 1.f, y1 = std::ceil(px.getMaxY()) + 1.f;
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+
+    void pushScissor(Rect px) {
+        if (!scissors.empty()) {
+            const Rect& o = scissors.back();
+            const float x0 = std::max(o.getMinX(), px.getMinX());
+            const float y0 = std::max(o.getMinY(), px.getMinY());
+            const float x1 = std::min(o.getMaxX(), px.getMaxX());
+            const float y1 = std::min(o.getMaxY(), px.getMaxY());
+            px = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+        }
+        scissors.push_back(px);
     }
 
     void playClip(const Cmd& c) {
@@ -573,7 +613,16 @@ struct GLRenderer::Impl {
             return;
         }
         const GLuint bit = 1u << stencilLevel;
-        applyScissor(wantedScissor());  // the clear keeps to the open scroll view's box
+        // Inverted masks show their content everywhere but the stencil: those clear whole.
+        const bool boxed = !c.inverted;
+        if (boxed) {
+            pushScissor(clipBox(c));
+            if (scissors.back().size.width <= 0.f || scissors.back().size.height <= 0.f) {
+                scissors.pop_back();  // an empty stencil hides everything
+                return;
+            }
+        }
+        applyScissor(wantedScissor());  // the clear keeps to the open boxes
         glEnable(GL_STENCIL_TEST);
         glStencilMask(bit);
         glClearStencil(c.inverted ? 0xFF : 0);
@@ -593,6 +642,7 @@ struct GLRenderer::Impl {
         flush();
         --stencilLevel;
         applyStencilTest();
+        if (boxed) scissors.pop_back();
     }
 
     // `frameClip`: pixels nothing may be drawn outside of (the play area), or null.

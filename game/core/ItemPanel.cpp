@@ -1,5 +1,6 @@
 #include "game/core/ItemPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
@@ -30,27 +31,41 @@ ItemPanel ItemPanel::build(const ItemPanelLayout& layout, zv::Node* parent, cons
     // (320x480 and 1200x1920 show 710-757 units) it would lose its right end
     // and last item, so the phone picture, which always fits, is shown there.
     zv::Sprite* panel = nullptr;
+    bool narrowed = false;
     if (isPad && layout.widePanelPicture) {
         panel = zv::Sprite::create(layout.widePanelPicture);
-        if (panel && !fitsTheScreen(panel->getContentSize().width)) panel = nullptr;
+        if (panel && !fitsTheScreen(panel->getContentSize().width)) {
+            panel = nullptr;
+            narrowed = true;
+        }
     }
     if (!panel) panel = zv::Sprite::create(layout.panelPicture);
     if (!panel) return p;
     panel->setScale(sx(), sy());
     panel->setPosition(position);
     parent->addChild(panel, 0);
-    return buildInPanel(layout, panel, locks, lockGroup);
+    ItemPanel built = buildRow(layout, panel, locks, lockGroup, narrowed);
+    built.narrowed_ = narrowed;
+    return built;
 }
 
 ItemPanel ItemPanel::buildInPanel(const ItemPanelLayout& layout, zv::Sprite* panel, const LockKeyScheme* locks,
                                   int lockGroup) {
+    return buildRow(layout, panel, locks, lockGroup, false);
+}
+
+ItemPanel ItemPanel::buildRow(const ItemPanelLayout& layout, zv::Sprite* panel, const LockKeyScheme* locks,
+                              int lockGroup, bool narrowed) {
     using namespace layout;
     ItemPanel p;
     if (!panel) return p;
     p.panel_ = panel;
 
     const zv::Size panelSize = p.panel_->getContentSize();
-    const zv::Size view = layout.fullWidthView ? zv::Size(640.f * rx(), layout.viewHeight)
+    // A full-width window spans the screen; in the phone picture shown in
+    // place of a wide one it keeps to the picture, so no item shows beyond it.
+    const float fullWidth = narrowed ? std::min(640.f * rx(), panelSize.width * sx()) : 640.f * rx();
+    const zv::Size view = layout.fullWidthView ? zv::Size(fullWidth, layout.viewHeight)
                                              : zv::Size(panelSize.width - 40.f, panelSize.height);
     p.scroll_ = zv::ScrollView::create(view);
     if (!p.scroll_) {
@@ -151,6 +166,9 @@ bool ItemPanel::fitsTheScreen(float pictureWidth) {
 
 float ItemPanel::wideShift() const {
     if (!panel_) return 0.f;
+    // The phone picture in place of the wide one: centred on the wider screen.
+    const float width = panel_->getContentSize().width * layout::sx();
+    if (narrowed_) return std::max(0.f, (ViewResolutionSize.width - width) * 0.5f);
     const float extra = panel_->getContentSize().width - 640.f;
     return extra > 0.f ? extra * 0.5f * layout::sx() : 0.f;
 }

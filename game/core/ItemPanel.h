@@ -58,7 +58,8 @@ public:
     // left edge (and its scroll window's) stays on the screen's: half of what
     // the wide (tablet) picture is wider than 640; 0 on phones. The wide
     // picture is only chosen where it fits, so the moved panel is wholly on
-    // the screen on every width.
+    // the screen on every width; the phone picture shown in its place on a
+    // narrower wide screen moves to the screen's middle.
     float wideShift() const;
     // A panel picture of this width (unscaled) fits the visible width.
     static bool fitsTheScreen(float pictureWidth);
@@ -84,8 +85,13 @@ public:
     float rowEndX() const { return endX_; }
 
 private:
+    // `narrowed`: the phone picture stands in for a wide one that did not fit.
+    static ItemPanel buildRow(const ItemPanelLayout& layout, zv::Sprite* panel, const LockKeyScheme* locks,
+                              int lockGroup, bool narrowed);
+
     zv::Sprite* panel_ = nullptr;
     zv::ScrollView* scroll_ = nullptr;
+    bool narrowed_ = false;
     std::vector<zv::Sprite*> items_;
     std::vector<zv::Sprite*> badges_;
     float endX_ = 0.f;

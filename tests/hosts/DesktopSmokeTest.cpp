@@ -25,7 +25,7 @@ namespace {
 // An Xvfb server on a display it picks itself (-displayfd), stopped at the end.
 class VirtualDisplay {
 public:
-    bool start(std::string& why) {
+    bool start(std::string& why, const std::string& screen = "1280x1024") {
         int fds[2];
         if (pipe(fds) != 0) {
             why = "no pipe";
@@ -43,7 +43,8 @@ public:
             dup2(devNull, 1);
             dup2(devNull, 2);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            const std::string mode = screen + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", mode.c_str(), "-nolisten", "tcp",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -84,6 +85,28 @@ std::string xdotool(const std::string& display, const std::vector<std::string>& 
     argv.insert(argv.end(), args.begin(), args.end());
     RunResult r = run(argv, "", {"DISPLAY=" + display}, 10000);
     return r.exitCode == 0 ? r.out : std::string();
+}
+
+struct Geometry {
+    int width = 0, height = 0;
+};
+
+Geometry windowGeometry(const std::string& display, const std::string& window) {
+    std::string text = xdotool(display, {"getwindowgeometry", "--shell", window});
+    Geometry g;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) g.width = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0) g.height = std::stoi(line.substr(7));
+    }
+    return g;
+}
+
+std::string findWindow(const std::string& display) {
+    std::string window;
+    for (int attempt = 0; attempt < 200 && window.empty(); ++attempt)
+        window = xdotool(display, {"search", "--name", "^zuvirazov$"});
+    return window.substr(0, window.find('\n'));
 }
 
 json dumpNow(Child& game, const std::string& lines = "") {
@@ -160,6 +183,63 @@ TEST(DesktopSmoke, WindowOpensDrawsTakesAClickAndQuits) {
     ASSERT_TRUE(after.is_object());
     EXPECT_EQ(after["store"]["showcase_taps"], 1) << "the click did not reach the button";
     EXPECT_EQ((*findNode(after["nodes"], "name", "showcase_button"))["tag"], 1);
+
+    ASSERT_TRUE(game.write("quit\n"));
+    RunResult end = game.finish(15000);
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+// On a 1080p screen the window opens inside the screen; resized to a shape of
+// its own it keeps the game's shape in the middle: a click on the picture
+// still lands where it is shown, a click on a bar touches nothing.
+TEST(DesktopSmoke, AResizedWindowKeepsTheGamesShapeWithBars) {
+    VirtualDisplay x;
+    std::string why;
+    if (!x.start(why, "1920x1080")) GTEST_SKIP() << "no virtual X server: " << why;
+
+    TempDir dir("desktop-resize");
+    Child game;
+    ASSERT_TRUE(game.start({gameBinary(), "--showcase", "--device", "640x1136", "--data-dir", dir / "data",
+                            "--script", "-"},
+                           {"DISPLAY=" + x.display()}));
+    json first = dumpNow(game, "wait 0.2\n");
+    ASSERT_TRUE(first.is_object());
+    const json* button = findNode(first["nodes"], "name", "showcase_button");
+    ASSERT_NE(button, nullptr);
+    const std::string window = findWindow(x.display());
+    ASSERT_FALSE(window.empty()) << "no window titled zuvirazov";
+    const Geometry opened = windowGeometry(x.display(), window);
+    EXPECT_GT(opened.height, 0);
+    EXPECT_LE(opened.height, 1080);
+    EXPECT_LE(opened.width, 1920);
+
+    xdotool(x.display(), {"windowsize", window, "1000", "600"});
+    Geometry resized;
+    for (int attempt = 0; attempt < 100 && resized.width != 1000; ++attempt) {
+        dumpNow(game, "wait 0.05\n");
+        resized = windowGeometry(x.display(), window);
+    }
+    ASSERT_EQ(resized.width, 1000);
+    ASSERT_EQ(resized.height, 600);
+    // The picture: 600 high, its shape kept, in the middle.
+    const double scale = 600.0 / 1136.0;
+    const double left = std::floor((1000 - 640 * scale) / 2);
+    auto click = [&](double wx, double wy) {
+        xdotool(x.display(), {"mousemove", "--window", window, std::to_string(std::lround(wx)),
+                              std::to_string(std::lround(wy))});
+        xdotool(x.display(), {"click", "1"});
+    };
+    auto taps = [&] {
+        json now;
+        for (int attempt = 0; attempt < 20; ++attempt) now = dumpNow(game, "wait 0.05\n");
+        return now["store"].contains("showcase_taps") ? now["store"]["showcase_taps"].get<int>() : 0;
+    };
+    click(left / 2, 300);  // the left bar
+    click(1000 - left / 2, 300);  // the right bar
+    EXPECT_EQ(taps(), 0) << "a click on a bar reached the game";
+    auto [cx, cy] = centreOf(*button);
+    click(left + cx * scale, (1136.0 - cy) * scale);
+    EXPECT_EQ(taps(), 1) << "the click on the button was not mapped to it";
 
     ASSERT_TRUE(game.write("quit\n"));
     RunResult end = game.finish(15000);

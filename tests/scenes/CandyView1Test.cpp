@@ -320,8 +320,8 @@ TEST_F(CandyView1Test, UnderABannerTheSquashedSceneStillTakesItsTaps) {
 
 }  // namespace
 
-// The panel's left edge (and bottle 1 with it) stays on the screen's left edge
-// whatever the screen's shape, so the first bottle can always be reached.
+// The panel (and bottle 1 with it) stays wholly on the screen whatever the
+// screen's shape, so the first bottle can always be reached.
 class FlavourPanelOnScreens : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(FlavourPanelOnScreens, FirstBottleRestsOnScreen) {
@@ -337,9 +337,13 @@ TEST_P(FlavourPanelOnScreens, FirstBottleRestsOnScreen) {
     ASSERT_NE(scene, nullptr);
     h.wait(2.4);
     const zv::Rect panel = scene->flavourPanel().panel()->getBoundingBox();
-    EXPECT_NEAR(panel.getMinX(), 0.f, 0.5f);
+    // The whole panel is on the screen: from its left edge where the picture
+    // fills the screen, in the middle where the phone picture stands in.
+    EXPECT_GE(panel.getMinX(), -0.5f);
+    EXPECT_LE(panel.getMaxX(), ViewResolutionSize.width + 0.5f);
+    EXPECT_NEAR(panel.getMidX(), ViewResolutionSize.width / 2.f, 0.5f);
     const zv::Vec2 first = centreOf(scene->flavourPanel().item(1));
-    EXPECT_NEAR(first.x, 50.f * ViewResolutionSize.width / 640.f, 0.5f);
+    EXPECT_NEAR(first.x, panel.getMinX() + 50.f * ViewResolutionSize.width / 640.f, 0.5f);
     EXPECT_GT(first.x, 0.f);
     EXPECT_LT(first.x, ViewResolutionSize.width);
 }

@@ -42,6 +42,9 @@ void expectOnScreen(const ItemPanel& panel, const std::string& what) {
     const zv::Vec2 hi = view->convertToWorldSpace(zv::Vec2(view->getViewSize().width, 0));
     EXPECT_GE(lo.x, -0.5f) << what << " window";
     EXPECT_LE(hi.x, width + 0.5f) << what << " window";
+    // ... and inside the panel's picture: no item shows beyond its ends.
+    EXPECT_GE(lo.x, box.getMinX() - 0.5f) << what << " window";
+    EXPECT_LE(hi.x, box.getMaxX() + 0.5f) << what << " window";
 }
 
 class PanelsOnEveryWidth : public ::testing::TestWithParam<std::pair<int, int>> {};

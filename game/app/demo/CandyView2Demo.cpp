@@ -72,7 +72,7 @@ void demoCandyView2(DemoScript& demo) {
     // The stick panel's left edge stands on the screen's; stick 2 follows stick 1 (180 wide) and a
     // 40 gap.
     demo.tapNext().wait(3.6).shot("kitchen-sticks");
-    demo.tap(zv::Vec2(float(50.0 * demo.rx() + 220.0), g(0, 640).y))
+    demo.tap(zv::Vec2(float(demo.panelLeft() + 50.0 * demo.rx() + 220.0), g(0, 640).y))
         .wait(0.7)
         .shot("kitchen-stick-chosen");
     demo.wait(0.9).tapNext().wait(1.0);

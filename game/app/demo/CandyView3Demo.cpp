@@ -12,7 +12,7 @@ void demoCandyView3(DemoScript& demo) {
     const double rowY = 640;  // the mold, bottle and stick rows on their shelf
     // Item n of such a row: the first at firstX·rx, each next one a width plus the gap on.
     auto rowItem = [&](double firstX, double after = 0) {
-        return zv::Vec2(float(firstX * demo.rx() + after), float(demo.layerY() + rowY));
+        return zv::Vec2(float(demo.panelLeft() + firstX * demo.rx() + after), float(demo.layerY() + rowY));
     };
     // The item panel's row: its view starts 32 from the board's left, icon 1 at 50
     // in it; icons are 100 wide, 40 apart.

@@ -28,7 +28,7 @@ void freeze(DemoScript& demo, const char* frozen) {
 // A point of the item row of a panel standing at y 635 (its view 20 above the
 // panel's foot, the row at 160 in it), the row slid back to its start.
 zv::Vec2 panelItem(DemoScript& demo, double rowX) {
-    return game(demo, zv::Vec2(float(rowX * demo.rx() - demo.layerX()), 635 - 175 + 20 + 160));
+    return game(demo, zv::Vec2(float(demo.panelLeft() + rowX * demo.rx() - demo.layerX()), 635 - 175 + 20 + 160));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "game/app/demo/DemoScript.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "engine/scene/Sprite.h"
+#include "game/core/ItemPanel.h"
 
 #include "game/core/Globals.h"
 #include "game/host/SimulatedHost.h"
@@ -15,6 +19,15 @@ DemoScript::DemoScript(const std::string& pictureDir, const zv::Size& visible) :
     layerY_ = visible.height > 1136.0 ? (visible.height - 1136.0) * 0.5 : 0.0;
     // The tall screen's top margin of start-up's screen fit.
     d_ = visible.height > 1136.0 + 45.0 ? 45.0 : 0.0;
+    // The shelf panels' left edge: the screen's, unless the phone picture
+    // stands in the middle of a screen too narrow for the wide one.
+    panelLeft_ = 0.0;
+    if (isPad) {
+        const zv::Sprite* wide = zv::Sprite::create("HM_panel_IPAD.png");
+        const zv::Sprite* phone = zv::Sprite::create("HM_panel.png");
+        if (wide && phone && !ItemPanel::fitsTheScreen(wide->getContentSize().width))
+            panelLeft_ = std::max(0.0, (visible.width - phone->getContentSize().width) * 0.5);
+    }
 }
 
 namespace {

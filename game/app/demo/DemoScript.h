@@ -23,6 +23,9 @@ public:
     // The centred 640 x 1136 game layer's lower-left corner in the scene layer.
     double layerX() const { return layerX_; }
     double layerY() const { return layerY_; }
+    // Where the shelf item panels (flavours, molds, glasses, sticks) start:
+    // 0, or more where the phone picture stands centred on a wide screen.
+    double panelLeft() const { return panelLeft_; }
     // LongdeviceScaleYDiff: the tall screen's top margin that "−d" points subtract.
     double d() const { return d_; }
     // L(x, y) of the recipe scenes' notation, and a point of the game layer.
@@ -49,7 +52,7 @@ public:
 private:
     std::ostringstream out_;
     std::string dir_;
-    double rx_, ry_, layerX_, layerY_, d_;
+    double rx_, ry_, layerX_, layerY_, d_, panelLeft_;
     int pictures_ = 0;
 };
 
