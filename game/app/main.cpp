@@ -130,8 +130,10 @@ int main(int argc, char** argv) {
         if (!bad.empty()) return fail(2, bad);
     }
 
-    if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir))
-        return fail(2, "--assets \"" + options.assetsDir + "\" is not a folder");
+    if (!options.assetsDir.empty()) {
+        std::string error;
+        if (!zv::checkAssetFolder(options.assetsDir, error)) return fail(2, error);
+    }
 
     zv::LaunchOptions::setCurrent(options);
     std::string error;

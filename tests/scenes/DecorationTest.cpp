@@ -306,7 +306,8 @@ TEST_F(DecorationTest, StickersShowOnTheTreatOnlyAndTheSavedPictureHoldsTheTreat
     EXPECT_EQ(SceneHarness::plays("tap button.mp3", t0), 1);
     const fs::path result = h.dataDir() / kDecorationResultFile;
     ASSERT_TRUE(fs::exists(result)) << "saved at the press";
-    EXPECT_FALSE(fs::exists(h.dataDir() / (std::string(kDecorationResultFile) + ".tmp")));
+    for (const auto& entry : fs::directory_iterator(h.dataDir()))
+        EXPECT_FALSE(zv::isGameTemporaryName(entry.path().filename().string())) << entry.path();
     zv::Image saved;
     ASSERT_TRUE(saved.initWithImageFile(result.string()));
     EXPECT_EQ(saved.getWidth(), int(ViewResolutionSize.width));
@@ -346,7 +347,7 @@ TEST_F(DecorationTest, AFailedSaveLeavesNoOlderTreatBehindAndTheSceneStillLeaves
     open(2);
     const fs::path result = h.dataDir() / kDecorationResultFile;
     std::ofstream(result) << "an older treat";
-    fs::create_directory(h.dataDir() / (std::string(kDecorationResultFile) + ".tmp"));  // the write fails
+    zvtest::blockWritesOf(h.dataDir() / kDecorationResultFile);  // the write fails
     enter();
     scene->Tab_Used = {true, true, true};
     pick(1);
