@@ -65,7 +65,7 @@ std::string AudioEngine::resolve(const std::string& file) {
 
 int AudioEngine::playEffect(const std::string& file, bool loop) {
     int id = nextId_++;
-    played_.push_back({now_ ? now_() : 0.0, file, id, loop});
+    played_.push({now_ ? now_() : 0.0, file, id, loop});
     std::string path = resolve(file);
     if (!path.empty()) backend_->playEffect(id, path, loop, effectsVolume_);
     return id;

@@ -8,10 +8,13 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/services/AudioBackend.h"
+
+#include "engine/base/RecordWindow.h"
 
 namespace zv {
 
@@ -60,7 +63,9 @@ public:
     void pauseAll();
     void resumeAll();
 
-    const std::vector<PlayedEffect>& getPlayedEffects() const { return played_; }
+    // The most recent effects played (a window of RecordWindow::kSize) and how many older ones were let go.
+    const std::deque<PlayedEffect>& getPlayedEffects() const { return played_.records(); }
+    unsigned long long droppedPlayedEffects() const { return played_.dropped(); }
     const MusicState& getMusic() const { return music_; }
     void clearPlayedEffects() { played_.clear(); }
     // Where record times come from; the host installs its clock. Default 0.
@@ -70,7 +75,7 @@ private:
     std::string resolve(const std::string& file);
 
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<PlayedEffect> played_;
+    RecordWindow<PlayedEffect> played_;
     MusicState music_;
     float musicVolume_ = 1.f;
     float effectsVolume_ = 1.f;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/services/SafeFile.h"
 
 namespace zv {
 
@@ -65,7 +66,6 @@ bool readWholeFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-std::atomic<unsigned> tempCounter{0};
 
 }  // namespace
 
@@ -248,31 +248,9 @@ bool FileUtils::writeBytes(const char* data, size_t size, const std::string& nam
     if (target.empty()) return false;
     std::error_code ec;
     fs::create_directories(fs::path(target).parent_path(), ec);
-    // The temporary sits beside the target so that the rename stays on one file
-    // system and so is atomic.
-    std::string temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ZV_LOG_WARN("files: cannot write %s: %s", target.c_str(), std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) {
-        ZV_LOG_WARN("files: cannot write %s: %s", target.c_str(), std::strerror(errno));
-        ::unlink(temp.c_str());
+    std::string why;
+    if (!writeFileSafely(target, data, size, &why)) {
+        ZV_LOG_WARN("files: cannot write %s: %s", target.c_str(), why.c_str());
         return false;
     }
     recordWrittenFile(target);
@@ -323,7 +301,7 @@ void FileUtils::recordWrittenFile(const std::string& name) {
         std::string normal = fs::path(n).lexically_normal().string();
         if (isInside(normal, folder)) n = normal.substr(folder.size());
     }
-    written_.push_back({now_ ? now_() : 0.0, n});
+    written_.push({now_ ? now_() : 0.0, n});
 }
 
 void FileUtils::recordMissingAsset(const std::string& name) {

@@ -9,10 +9,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/base/Value.h"
+
+#include "engine/base/RecordWindow.h"
 
 namespace zv {
 
@@ -90,7 +93,9 @@ public:
     static std::string getStringFromValueVector(const ValueVector& vector);
 
     // The files written in the writable folder, in order (the dump's "files").
-    const std::vector<WrittenFile>& getWrittenFiles() const { return written_; }
+    // The most recent of them (a window of RecordWindow::kSize) and how many older ones were let go.
+    const std::deque<WrittenFile>& getWrittenFiles() const { return written_.records(); }
+    unsigned long long droppedWrittenFiles() const { return written_.dropped(); }
     // For writers outside this class, such as the screen capture.
     void recordWrittenFile(const std::string& name);
     void clearWrittenFiles() { written_.clear(); }
@@ -108,7 +113,7 @@ private:
 
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
-    std::vector<WrittenFile> written_;
+    RecordWindow<WrittenFile> written_;
     std::vector<std::string> missing_;
     std::function<double()> now_;
 };

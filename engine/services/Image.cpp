@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/base/Log.h"
+#include "engine/services/SafeFile.h"
 #include "engine/services/PngWriter.h"
 
 // The one place the stb implementations are compiled.
@@ -283,28 +284,9 @@ bool Image::saveToFile(const std::string& fullPath, bool withAlpha) const {
     }
     const std::vector<uint8_t> png = encodePng(withAlpha);
     if (png.empty()) return false;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(fullPath);
-    const fs::path temp = target.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            ZV_LOG_WARN("Image: cannot write %s", fullPath.c_str());
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            ZV_LOG_WARN("Image: cannot write %s", fullPath.c_str());
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        ZV_LOG_WARN("Image: cannot write %s", fullPath.c_str());
+    std::string why;
+    if (!writeFileSafely(fullPath, png.data(), png.size(), &why)) {
+        ZV_LOG_WARN("Image: cannot write %s: %s", fullPath.c_str(), why.c_str());
         return false;
     }
     return true;

@@ -309,21 +309,64 @@ bool Store::open(const std::string& path) {
     fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
 
-    if (!openFile(path)) {
-        bool present = fs::exists(path, ec) || fs::is_symlink(path, ec);
-        if (present && (isCorruption(lastErrorCode_) || (lastErrorCode_ & 0xff) == SQLITE_CANTOPEN ||
-                        (lastErrorCode_ & 0xff) == SQLITE_IOERR)) {
-            std::string why = lastError_;
-            quarantine(path, why.c_str());
-            if (openFile(path)) return usable();
-        }
-        ZV_LOG_ERROR("store: cannot use %s (%s); settings are kept in memory only this run", path.c_str(),
-                     lastError_.c_str());
-        openInMemory();
-        path_ = path;
+    if (openFile(path)) return usable();
+    const bool present = fs::exists(path, ec) || fs::is_symlink(path, ec);
+    // Only a file that is really damaged is moved aside. One that cannot be
+    // opened for lack of space or rights, or in a read-only folder, is the
+    // player's good store: it stays as it is and is read if it can be read.
+    // A folder where the file belongs is no store either.
+    if (present && (isCorruption(lastErrorCode_) || fs::is_directory(path, ec))) {
+        std::string why = lastError_;
+        quarantine(path, why.c_str());
+        if (openFile(path)) return usable();
+    }
+    const std::string why = lastError_;
+    if (present && openReadOnly(path)) {
+        moveToMemory(why.c_str());
         return false;
     }
-    return usable();
+    ZV_LOG_ERROR("store: cannot use %s (%s); it is left as it is and settings are kept in memory only this run",
+                 path.c_str(), why.c_str());
+    openInMemory();
+    path_ = path;
+    return false;
+}
+
+namespace {
+// A file name as an SQLite URI path: the characters a URI gives a meaning escaped.
+std::string uriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+bool Store::openReadOnly(const std::string& path) {
+    // First as a reader among others; a WAL file in a folder that cannot take
+    // its lock files opens only as an unchanging one.
+    const std::string uris[] = {uriPath(path) + "?mode=ro", uriPath(path) + "?immutable=1"};
+    for (const std::string& uri : uris) {
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+                            nullptr) != SQLITE_OK) {
+            closeHandle();
+            continue;
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_extended_result_codes(db_, 1);
+        Statement probe(db_, "SELECT count(*) FROM entries");
+        if (probe && sqlite3_step(probe.get()) == SQLITE_ROW) return true;
+        closeHandle();
+    }
+    return false;
 }
 
 bool Store::usable() {
@@ -344,6 +387,11 @@ void Store::moveToMemory(const char* why) {
     ZV_LOG_ERROR("store: cannot save to %s (%s); settings are kept in memory only this run", path.c_str(), why);
     for (auto& [key, value] : entries) put(key, std::move(value));
     flush();
+}
+
+sqlite3* Store::database() {
+    ensureOpen();
+    return db_;
 }
 
 void Store::ensureOpen() {

@@ -5,10 +5,11 @@
 // Writes are kept until flush(), which commits all of them in one transaction;
 // reads see the unflushed writes. Reading a key with another type converts the
 // way Value does ("7" read as int is 7, 7 read as string is "7"); a missing key
-// reads as the default. A store file that cannot be read is moved aside as
+// reads as the default. A damaged store file is moved aside as
 // "<file>.corrupt-<n>" with a warning and the store starts empty; so is one whose
-// "entries" table is not a store's. A file that cannot be written (read-only) is
-// reported once and the store goes on in memory with what it held. Several
+// "entries" table is not a store's. A file that cannot be opened for writing
+// (a full disk, no rights, a read-only folder) is left as it is, read when it
+// can be read, reported once, and the store goes on in memory with what it held. Several
 // processes may share one file (WAL journal, busy timeout). Nothing here throws.
 
 #include <cstdint>
@@ -82,6 +83,12 @@ public:
     // Every key with its typed value, unflushed writes included.
     ValueMap allEntries();
 
+    // The open SQLite connection (the file, or memory when the file cannot be
+    // used), for a module that keeps a table of its own beside the entries. It
+    // changes when the store reopens, so ask for it at each use; null only when
+    // not even memory could be opened.
+    sqlite3* database();
+
 private:
     struct Pending {
         bool erased = false;
@@ -90,6 +97,8 @@ private:
     bool openFile(const std::string& path);
     bool prepareSchema();
     void quarantine(const std::string& path, const char* why);
+    // Opens a file that cannot be opened for writing as a reader only.
+    bool openReadOnly(const std::string& path);
     // True unless the file opened read-only, in which case the store moved to memory.
     bool usable();
     void moveToMemory(const char* why);

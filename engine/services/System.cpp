@@ -11,7 +11,7 @@ namespace zv {
 namespace {
 
 struct SystemState {
-    std::vector<System::MessageRecord> messages;
+    RecordWindow<System::MessageRecord> messages;
     std::vector<System::QuestionRecord> questions;
     std::vector<System::URLRecord> urls;
     System::MessageBoxHandler messageBox;
@@ -63,7 +63,7 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
 
 void System::showMessageBox(const std::string& title, const std::string& text) {
     auto& s = state();
-    s.messages.push_back({now(), title, text});
+    s.messages.push({now(), title, text});
     logLine("message box", title + " / " + text);
     if (s.messageBox) s.messageBox(title, text);
 }
@@ -106,7 +106,8 @@ bool System::openURL(const std::string& url) {
     return accepted;
 }
 
-const std::vector<System::MessageRecord>& System::getMessages() { return state().messages; }
+const std::deque<System::MessageRecord>& System::getMessages() { return state().messages.records(); }
+unsigned long long System::droppedMessages() { return state().messages.dropped(); }
 const std::vector<System::QuestionRecord>& System::getQuestions() { return state().questions; }
 const std::vector<System::URLRecord>& System::getOpenedURLs() { return state().urls; }
 

@@ -6,8 +6,11 @@
 // the headless host wants.
 
 #include <functional>
+#include <deque>
 #include <string>
 #include <vector>
+
+#include "engine/base/RecordWindow.h"
 
 namespace zv {
 
@@ -43,7 +46,9 @@ public:
     // mailto URL, no spaces or control characters, of a sane length.
     static bool isAllowedURL(const std::string& url);
 
-    static const std::vector<MessageRecord>& getMessages();
+    // The most recent message boxes (a window of RecordWindow::kSize) and how many older ones were let go.
+    static const std::deque<MessageRecord>& getMessages();
+    static unsigned long long droppedMessages();
     static const std::vector<QuestionRecord>& getQuestions();
     static const std::vector<URLRecord>& getOpenedURLs();
 

@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/SafeFile.h"
 #include "engine/services/Store.h"
 #include "engine/services/System.h"
 #include "platform/common/Script.h"
@@ -37,6 +38,32 @@ std::string defaultDataDirFor(const LaunchOptions& options) {
     return dataDir;
 }
 
+namespace {
+// The folders of the data folder the game writes files in.
+constexpr const char* kWrittenFolders[] = {"", "shared", "demo"};
+// Files every asset folder of the game has, the page's first package included
+// (platform/web/start-assets.txt): the level table and the main menu's pictures.
+constexpr const char* kGameAssetMarks[] = {"LevelInfo.plist", "mainscreen_Background.png", "mainscreen_Play.png"};
+}  // namespace
+
+bool checkAssetFolder(const std::string& folder, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        error = "--assets \"" + folder + "\" is not a folder";
+        return false;
+    }
+    std::string missing;
+    for (const char* mark : kGameAssetMarks) {
+        if (fs::is_regular_file(fs::path(folder) / mark, ec)) continue;
+        missing += missing.empty() ? "" : ", ";
+        missing += mark;
+    }
+    if (missing.empty()) return true;
+    error = "--assets \"" + folder + "\" does not hold the game's assets (missing " + missing + ")";
+    return false;
+}
+
 bool setUpServices(const LaunchOptions& options, const std::string& defaultAssetDir, std::string& error) {
     namespace fs = std::filesystem;
     std::string dataDir = defaultDataDirFor(options);
@@ -60,10 +87,11 @@ bool setUpServices(const LaunchOptions& options, const std::string& defaultAsset
     files->setWritablePath(dataDir);
     files->setSearchPaths(assets.empty() ? std::vector<std::string>{} : std::vector<std::string>{assets});
 
-    Store* store = Store::getInstance();
-    if (!store->open((fs::path(dataDir) / Store::kFileName).string()))
-        ZV_LOG_WARN("the store in %s cannot be used; this run keeps its settings in memory",
-                    FileUtils::shownPath(dataDir).c_str());
+    // A run killed mid-write leaves its temporary beside the file it replaced.
+    for (const char* sub : kWrittenFolders) removeStaleTemporaries((fs::path(dataDir) / sub).string());
+
+    // The store says itself, once, when it cannot save.
+    Store::getInstance()->open((fs::path(dataDir) / Store::kFileName).string());
 
     // Runs repeat: without --seed the seed is fixed too.
     seedRandom(options.seed.value_or(1));

@@ -17,6 +17,10 @@ std::string defaultDataDir();
 // The writable folder a run uses: --data-dir, else defaultDataDir(); absolute.
 std::string defaultDataDirFor(const LaunchOptions& options);
 
+// True when `folder` is one of the game's asset folders; otherwise false with one
+// line naming what is missing (an empty folder, a folder of something else).
+bool checkAssetFolder(const std::string& folder, std::string& error);
+
 // Asset folder (`--assets`, else `defaultAssetDir`), writable folder
 // (`--data-dir`, else defaultDataDir(); created), the store opened in it, the
 // seed (`--seed`, else 1 so runs repeat) and the fixed date (`--date`).

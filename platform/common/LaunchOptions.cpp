@@ -133,7 +133,8 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string>& args) {
                 out = inlineValue;
                 return true;
             }
-            if (i + 1 >= args.size()) return false;
+            // The next option is no value: "--device --headless" lacks the size.
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
             out = args[++i];
             return true;
         };
@@ -168,7 +169,7 @@ ParsedLaunch parseLaunchOptions(const std::vector<std::string>& args) {
             if (!noValue()) return fail("--version takes no value");
             o.version = true;
         } else if (arg == "--device") {
-            if (!needValue(v)) return fail("--device needs a size WxH, e.g. 640x1136");
+            if (!needValue(v)) return fail("--device is missing its value: a size WxH, e.g. 640x1136");
             if (!parseDevice(v, o.deviceWidth, o.deviceHeight))
                 return fail("--device \"" + v + "\" is not a size WxH between 16 and 8192 pixels");
         } else if (arg == "--data-dir") {

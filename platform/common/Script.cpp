@@ -138,8 +138,32 @@ const ScriptOpenHandler& scriptOpenHandler() { return openHandler(); }
 void setScriptOpenReady(ScriptOpenReady ready) { openReady() = std::move(ready); }
 const ScriptOpenReady& scriptOpenReady() { return openReady(); }
 
+bool readScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::istream::sentry ok(in, /*noskipws*/ true);
+    if (!ok) return false;
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (line.empty()) in.setstate(std::ios::failbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        line.push_back(char(c));
+        if (line.size() > kMaxScriptLineLength) return true;
+    }
+}
+
 ScriptParse parseScriptLine(const std::string& line, int lineNumber) {
     ScriptParse result;
+    if (line.size() > kMaxScriptLineLength) {
+        result.status = ScriptParse::Status::Error;
+        result.error = "script line " + std::to_string(lineNumber) + ": longer than " +
+                       std::to_string(kMaxScriptLineLength) + " characters; is this a script?";
+        return result;
+    }
     std::string text = line;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     // Editors may start a file with a byte-order mark.

@@ -3,6 +3,7 @@
 // comment, coordinates in design units of the scene layer (origin at the
 // bottom-left corner of the visible area).
 
+#include <istream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -58,6 +59,17 @@ ScriptParse parseScriptLine(const std::string& line, int lineNumber);
 // The longest wait or drag a line may ask for: a typo like "wait 1e9" would
 // otherwise keep a run busy for years.
 constexpr double kMaxScriptSeconds = 86400.0;
+
+// The longest script line and the most lines a script file may have: a script
+// is read line by line, and a file that is no script (/dev/zero, a video) is
+// refused before it fills the memory.
+constexpr size_t kMaxScriptLineLength = 4096;
+constexpr size_t kMaxScriptLines = 1000000;
+
+// Reads one line (without its newline) of at most kMaxScriptLineLength + 1
+// characters: a longer line stops there, one character over the limit, and
+// the rest of it is not read. False at the end of the input.
+bool readScriptLine(std::istream& in, std::string& line);
 
 // round(seconds * 60): how many 1/60 s frames a duration takes.
 long long framesForSeconds(double seconds);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/services/SafeFile.h"
 #include "platform/common/ScriptOpen.h"
 
 namespace zv {
@@ -28,9 +29,10 @@ StreamScriptSource::StreamScriptSource(std::istream& in, bool background) : in_(
     if (background_) {
         reader_ = std::thread([this] {
             std::string line;
-            while (std::getline(in_, line)) {
+            while (readScriptLine(in_, line)) {
                 std::lock_guard<std::mutex> lock(mutex_);
                 queue_.push_back(line);
+                if (line.size() > kMaxScriptLineLength) break;  // refused when it is run
             }
             std::lock_guard<std::mutex> lock(mutex_);
             ended_ = true;
@@ -46,7 +48,10 @@ StreamScriptSource::~StreamScriptSource() = default;
 ScriptSource::Status StreamScriptSource::next(std::string& line, bool wait) {
     if (!background_) {
         (void)wait;  // reading the stream directly always waits for a line
-        if (std::getline(in_, line)) return Status::Line;
+        if (!overLong_ && readScriptLine(in_, line)) {
+            overLong_ = line.size() > kMaxScriptLineLength;  // refused when it is run; nothing after it is read
+            return Status::Line;
+        }
         return Status::End;
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -145,10 +150,8 @@ bool ScriptRunner::execute(ScriptTarget& target, const ScriptCommand& c) {
                 std::error_code ec;
                 std::filesystem::path parent = std::filesystem::path(c.path).parent_path();
                 if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-                std::ofstream out(c.path, std::ios::binary | std::ios::trunc);
-                out << json << '\n';
-                out.close();
-                if (!out) {
+                json += '\n';
+                if (!writeFileSafely(c.path, json.data(), json.size())) {
                     fail(1, where + "cannot write " + c.path);
                     return false;
                 }
@@ -253,9 +256,22 @@ bool ScriptRunner::readFile(const std::string& path, std::string& text, std::str
         error = "cannot read the script " + path;
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
+    // Line by line, so that a file that is no script stops at its first long line.
+    text.clear();
+    std::string line;
+    for (size_t number = 1; readScriptLine(in, line); ++number) {
+        if (line.size() > kMaxScriptLineLength) {
+            error = "the script " + path + ": line " + std::to_string(number) + " is longer than " +
+                    std::to_string(kMaxScriptLineLength) + " characters; is it a script?";
+            return false;
+        }
+        if (number > kMaxScriptLines) {
+            error = "the script " + path + " has more than " + std::to_string(kMaxScriptLines) + " lines";
+            return false;
+        }
+        text += line;
+        text += '\n';
+    }
     return true;
 }
 

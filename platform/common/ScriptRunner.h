@@ -70,6 +70,7 @@ private:
     std::mutex mutex_;
     std::deque<std::string> queue_;
     bool ended_ = false;
+    bool overLong_ = false;
 };
 
 class ScriptRunner {

@@ -97,6 +97,14 @@ std::string buildStateDump(double time) {
     }
     out.endArray();
 
+    // The three lists above keep a window of the most recent records.
+    out.key("dropped").beginObject();
+    out.key("window").value(static_cast<int64_t>(RecordWindow<int>::kSize));
+    out.key("sounds").value(static_cast<int64_t>(audio->droppedPlayedEffects()));
+    out.key("messages").value(static_cast<int64_t>(System::droppedMessages()));
+    out.key("files").value(static_cast<int64_t>(FileUtils::getInstance()->droppedWrittenFiles()));
+    out.endObject();
+
     out.key("missing").beginArray();
     // Every asset asked for and not found: pictures, sounds and particle files.
     for (const std::string& name : FileUtils::getInstance()->getMissingAssets())
@@ -114,7 +122,7 @@ std::string buildStateDump(double time) {
     for (const auto& [name, provider] : DumpSections::all()) {
         if (name == "metrics" || name == "globals" || name == "host") continue;
         static const char* kFixed[] = {"time", "scene", "store", "volumes", "music", "sounds",
-                                       "messages", "files", "missing", "nodes"};
+                                       "messages", "files", "dropped", "missing", "nodes"};
         bool clash = false;
         for (const char* fixed : kFixed) clash = clash || name == fixed;
         if (clash || !provider) continue;

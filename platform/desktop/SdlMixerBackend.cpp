@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -15,9 +17,26 @@ constexpr int kChannels = 32;
 
 int mixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
 
+// Without a sound device the sound libraries tell stderr about every driver
+// they tried; the game says it once itself. ALSA is loaded by SDL when it is
+// there, so its error handler is set through the same library, if present.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void quietSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
+void silenceSoundLibraries() {
+    SDL_LogSetOutputFunction(quietSdlLog, nullptr);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+        // Kept loaded: SDL uses the same library and the handler must stay valid.
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create(std::string& problem) {
+    silenceSoundLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem = SDL_GetError();
         return nullptr;

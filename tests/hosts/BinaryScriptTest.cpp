@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "BinaryFixture.h"
@@ -114,7 +116,11 @@ TEST(BinaryScript, BadArgumentsExitWithStatusTwoAndStartNothing) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"}, {"--device", "12"}, {"--date", "2024-02-30"}, {"--ads", "admob=sometimes"}, {"--seed"},
         {"--assets", "/nonexistent/zv-assets"},
+        // A folder that is there but holds none of the game's files.
+        {"--assets", dir / "empty-assets"},
+        {"--assets", "/etc"},
     };
+    std::filesystem::create_directories(dir / "empty-assets");
     for (const auto& extra : cases) {
         std::vector<std::string> args = {gameBinary(), "--headless", "--data-dir", dir / "data"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -122,6 +128,24 @@ TEST(BinaryScript, BadArgumentsExitWithStatusTwoAndStartNothing) {
         EXPECT_EQ(r.exitCode, 2) << extra[0];
         EXPECT_NE(r.err.find(extra[0]), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "the game started for " << extra[0];
+        if (extra[0] == "--assets" && extra[1] != "/nonexistent/zv-assets") {
+            EXPECT_NE(r.err.find("missing LevelInfo.plist"), std::string::npos) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+        }
+    }
+}
+
+// A script is read line by line with a limit: a file that is no script, even
+// an endless one, is refused at its first long line before anything starts.
+TEST(BinaryScript, AFileThatIsNoScriptIsRefusedAtItsFirstLongLine) {
+    TempDir dir("noscript");
+    writeFile(dir / "long.txt", "wait 1\n" + std::string(5000, 'w') + "\nquit\n");
+    for (const std::string& script : {std::string("/dev/zero"), dir / "long.txt"}) {
+        RunResult r = run({gameBinary(), "--headless", "--data-dir", dir / "data", "--script", script});
+        EXPECT_EQ(r.exitCode, 2) << script;
+        EXPECT_NE(r.err.find("longer than 4096 characters"), std::string::npos) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 400u) << script;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "the game started for " << script;
     }
 }
 

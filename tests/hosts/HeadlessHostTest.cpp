@@ -314,6 +314,35 @@ TEST_F(HeadlessHostTest, RecordsOfTheRunAppearWithHostTimes) {
     EXPECT_TRUE(s["sounds"].empty());
 }
 
+// A long run plays, writes and shows far more than a dump can carry: the
+// sounds, messages and files lists keep a fixed window of the most recent, and
+// the dump counts what was let go, so memory and dump size stay flat.
+TEST_F(HeadlessHostTest, TheDumpsListsKeepAWindowAndCountWhatWasDropped) {
+    RecordingApplication app;
+    start(app);
+    json s = state();
+    const size_t window = s["dropped"]["window"].get<size_t>();
+    ASSERT_GT(window, 0u);
+    EXPECT_EQ(s["dropped"]["sounds"], 0);
+    const size_t extra = 37;
+    for (size_t i = 0; i < window + extra; ++i) {
+        zv::AudioEngine::getInstance()->playEffect("e" + std::to_string(i) + ".mp3");
+        zv::System::showMessageBox("m", std::to_string(i));
+        zv::FileUtils::getInstance()->recordWrittenFile("f" + std::to_string(i) + ".png");
+    }
+    s = state();
+    for (const char* list : {"sounds", "messages", "files"}) {
+        SCOPED_TRACE(list);
+        EXPECT_EQ(s[list].size(), window);
+        EXPECT_EQ(s["dropped"][list], extra);
+    }
+    // The window holds the most recent ones, in order.
+    EXPECT_EQ(s["sounds"].back()["file"], "e" + std::to_string(window + extra - 1) + ".mp3");
+    EXPECT_EQ(s["sounds"][0]["file"], "e" + std::to_string(extra) + ".mp3");
+    EXPECT_EQ(s["messages"][0]["text"], std::to_string(extra));
+    EXPECT_EQ(s["files"][0]["name"], "f" + std::to_string(extra) + ".png");
+}
+
 // What the game does inside a frame (a timed call, an action's end) is stamped
 // with that frame's time, the time the dump gives after it: a call due at 0.5 s
 // plays its sound at 0.5 s, not one frame before.

@@ -64,6 +64,10 @@ TEST(LaunchOptions, BadArgumentsAreRefusedWithAMessageNamingThem) {
         {{"--bogus"}, "--bogus"},
         {{"headless"}, "headless"},
         {{"--device"}, "--device"},
+        // The next option is not taken as the value: the value is missing.
+        {{"--device", "--headless"}, "--device is missing its value"},
+        {{"--data-dir", "--offline"}, "--data-dir needs a folder"},
+        {{"--seed", "--headless"}, "--seed needs a number"},
         {{"--device", "640"}, "640"},
         {{"--device", "640x"}, "640x"},
         {{"--device", "0x1136"}, "0x1136"},

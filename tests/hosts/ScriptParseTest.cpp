@@ -103,9 +103,9 @@ TEST(ScriptParse, ControlBytesAndHugeLinesGiveOneShortPrintableMessage) {
         {"dump state\x01.json", "control characters"},
         {"shot out\x1b[2J.png", "control characters"},
         {"\x1b[31mjump\x07 1", "unknown command"},
-        {std::string(10 << 20, 'z'), "unknown command"},
+        {std::string(10 << 20, 'z'), "longer than 4096 characters"},
         {std::string(200, '\x1b'), "unknown command"},
-        {"tap 1 " + std::string(10 << 20, '\x02'), "expected"},
+        {"tap 1 " + std::string(10 << 20, '\x02'), "longer than 4096 characters"},
     };
     for (const Case& c : cases) {
         ScriptParse p = parseScriptLine(c.line, 4);

@@ -478,6 +478,34 @@ TEST_F(CandyView4Test, TouchesOnThePlacesOfEarlierStepsDoNothing) {
         EXPECT_EQ(SceneHarness::plays(sound, since), 0) << sound;
 }
 
+// The glass and stick rows wait above the screen until their stage; a touch
+// on them there (a tall screen's edge, a script anywhere) belongs to no stage.
+TEST_F(CandyView4Test, TheGlassAndStickRowsWaitingAwayTakeNoTouch) {
+    // Taps across a row's window, wherever it waits.
+    auto tapAcross = [&](const ItemPanel& panel) {
+        const zv::ScrollView* scroll = panel.scrollView();
+        for (float x = 10.f; x < scroll->getViewSize().width; x += 25.f) {
+            scenetest::TouchAnywhere::tap(scene, scroll->convertToWorldSpace(zv::Vec2(x, scroll->getViewSize().height / 2)));
+            h.frames(2);
+        }
+    };
+    toJuicers();  // neither row's stage has come
+    const double since = h.now();
+    tapAcross(scene->glassPanel());
+    tapAcross(scene->stickPanel());
+    EXPECT_EQ(scene->glassBack(), nullptr) << "a glass flew in before the juicer ran";
+    EXPECT_EQ(Candy_4_Glass, 5) << "left from before";
+    EXPECT_EQ(Candy_4_Stick, 5);
+    EXPECT_EQ(SceneHarness::plays("Tap-Battal.mp3", since), 0);
+    // Once the glass is poured its row has gone; the stick row's stage is still to come.
+    h.stop();
+    launch(640, 1136);
+    pourJuice();
+    tapAcross(scene->stickPanel());
+    EXPECT_EQ(Candy_4_Stick, 5);
+    EXPECT_FALSE(scene->glassStick()->isVisible()) << "a stick dropped in before the milk";
+}
+
 // --- the sticks -----------------------------------------------------------------------------------
 
 TEST_F(CandyView4Test, ALockedStickOffersTheVideoAndTheRewardUnlocksItsOwnKey) {
@@ -625,7 +653,7 @@ TEST_F(CandyView4Test, TheThirdFreezeTurnsTheTreatOutAndNextSavesItForTheEatingS
     EXPECT_EQ(image.getHeight(), 1136);
     // Written aside and renamed: no half-written picture is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(h.dataDir()))
-        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        EXPECT_FALSE(zv::isGameTemporaryName(entry.path().filename().string())) << entry.path();
     h.at(t0, 1.2);
     auto* eating = h.layer<RecipeSceneLayer>();  // the real scene or its stand-in
     ASSERT_NE(eating, nullptr);
@@ -684,7 +712,7 @@ TEST_F(CandyView4Test, AFailedSaveRemovesTheOlderTreatPictureAndTheEatingSceneHa
     h.at(next(), 1.9);
     h.at(dragGlassTo(Fridge::kTarget), 9.8);
     std::ofstream(picture) << "an older treat";
-    std::filesystem::create_directory(h.dataDir() / (std::string(kTreatPicture) + ".tmp"));  // the write fails
+    zvtest::blockWritesOf(h.dataDir() / kTreatPicture);  // the write fails
     const double t0 = next();
     EXPECT_FALSE(std::filesystem::exists(picture));
     h.at(t0, 1.2);

@@ -195,6 +195,21 @@ TEST_F(CocoLayerTest, ChoosingAChocolateDressesTheBarPotAndCoatOfEachRecipe) {
     }
 }
 
+// After the choice the panel waits above the screen: a touch on it there
+// belongs to no stage and changes nothing (a chocolate swapped mid-dip).
+TEST_F(CocoLayerTest, TheChocolatePanelAwayTakesNoTouch) {
+    open(1);
+    choose(3);
+    harness.wait(1.0);  // the panel is gone
+    for (int i : {1, 5, 7}) {  // free ones (even ones are locked at a first launch)
+        scenetest::TouchAnywhere::tap(scene, centreOf(scene->chocolatePanel().item(i)));
+        harness.wait(0.1);
+    }
+    EXPECT_EQ(Candy_1_Chock_Int, 3);
+    EXPECT_EQ(scene->bar()->getPictureName(), "chock_Stick_3_3.png");
+    EXPECT_EQ(SceneHarness::plays("tap2.mp3"), 1);
+}
+
 TEST_F(CocoLayerTest, AScrollInThePanelPicksNothing) {
     open(1);
     harness.at(2.3);
@@ -531,7 +546,7 @@ TEST_F(CocoLayerTest, AFailedSaveLeavesTheEarlierPictureWholeAndTheSceneGoesOn) 
     // A picture from an earlier run, and no room for the new one's temporary file.
     const std::filesystem::path file = harness.dataDir() / Coco_Layer::kTreatPicture;
     { std::ofstream(file, std::ios::binary) << "an earlier picture"; }
-    std::filesystem::create_directories(file.string() + ".tmp");
+    zvtest::blockWritesOf(file);
     readyForBowl();
     dropTreat();
     harness.up(scene->treat()->getPosition());

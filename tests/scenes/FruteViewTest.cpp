@@ -17,6 +17,7 @@
 #include "game/core/mechanics/Layout.h"
 #include "game/scenes/SceneTable.h"
 #include "game/scenes/fruit/Frute_View.h"
+#include "SceneHarness.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -489,6 +490,28 @@ TEST_F(FruteViewTest, TheFridgeComesTheMoldFreezesAndTheCandyComesOutWithTheChos
     auto* arrived = game.layer<RecipeSceneLayer>();
     ASSERT_NE(arrived, nullptr);
     EXPECT_STREQ(arrived->frameRow().scene, "Coco_Layer");
+}
+
+// The panel waits above the screen while the fruit is cut and once the mold
+// came; a touch on it there (an edge a tall screen shows, a script anywhere)
+// belongs to no stage and chooses nothing.
+TEST_F(FruteViewTest, AFruitTouchedWhileThePanelIsAwayChoosesNothing) {
+    enter();
+    choose(1);
+    ASSERT_TRUE(until([&] { return game.inputOn(); }));
+    game.wait(1.0);  // the panel is away
+    const ItemPanel& panel = scene->fruitPanel();
+    scenetest::TouchAnywhere::tap(scene, centreOf(panel.item(2)));
+    game.wait(0.5);
+    EXPECT_EQ(Frute_Count(), 1);
+    EXPECT_EQ(Candy_1_selected_Frute[2], 0);
+    cutChoice();
+    ASSERT_TRUE(until([&] { return bowlParked(1) && game.inputOn(); }));
+    pressNext();  // the mold comes; no more fruit
+    ASSERT_TRUE(until([&] { return game.inputOn(); }));
+    scenetest::TouchAnywhere::tap(scene, centreOf(panel.item(3)));
+    game.wait(0.5);
+    EXPECT_EQ(Frute_Count(), 1);
 }
 
 TEST_F(FruteViewTest, ALockedFruitOffersTheVideoAndStartsNothing) {

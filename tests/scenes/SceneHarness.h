@@ -5,6 +5,10 @@
 
 #include <string>
 
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "game/core/Globals.h"
+#include "game/core/RecipeFrame.h"
 #include "tests/support/GameHarness.h"
 
 namespace scenetest {
@@ -31,5 +35,23 @@ public:
 };
 
 using zvtest::centreOf;
+
+// A tap handed to the scene's own touch hooks at a world point, as the frame
+// hands a real one over: what a touch anywhere (off the screen, on a bar, where
+// no finger reaches) would do if it got through. The engine drops a touch that
+// begins outside the play area; the scenes must not rely on it.
+struct TouchAnywhere : RecipeSceneLayer {
+    static void tap(RecipeSceneLayer* scene, const zv::Vec2& world) {
+        // Only when a real touch would get through: the gate open, no popup.
+        if (!zv::Director::getInstance()->getEventDispatcher()->isEnabled() || isPoppupOpen) return;
+        TouchPoint point;
+        point.layer = scene->convertToNodeSpace(world);
+        zv::Node* space = scene->gameLayer() ? static_cast<zv::Node*>(scene->gameLayer()) : scene;
+        point.game = space->convertToNodeSpace(world);
+        scene->Touch_Start = point.layer;
+        (scene->*(&TouchAnywhere::touchBegan))(point);
+        (scene->*(&TouchAnywhere::touchEnded))(point);
+    }
+};
 
 }  // namespace scenetest

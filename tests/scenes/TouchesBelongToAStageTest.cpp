@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "SceneHarness.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/Globals.h"
 #include "game/core/RecipeFrame.h"
@@ -33,11 +35,17 @@ bool inside(const zv::Node* node, const zv::Node* ancestor) {
 }
 
 // The centres of every node under `root`, except the settings panel's (its
-// buttons leave the scene, which would end the walk early).
+// buttons leave the scene, which would end the walk early), and a row of
+// points across every scroll window (its items may lie outside it).
 void centres(const zv::Node* root, const zv::Node* skip, std::vector<zv::Vec2>& out) {
     for (const zv::Node* child : root->getChildren()) {
         if (skip && inside(child, skip)) continue;
         out.push_back(scenetest::centreOf(child));
+        if (const auto* scroll = dynamic_cast<const zv::ScrollView*>(child)) {
+            const zv::Size view = scroll->getViewSize();
+            for (float x = 10.f; x < view.width; x += 25.f)
+                out.push_back(scroll->convertToWorldSpace(zv::Vec2(x, view.height * 0.5f)));
+        }
         centres(child, skip, out);
     }
 }
@@ -62,6 +70,7 @@ TEST_P(EveryNodeAtEveryStep, TapsOnEveryNodeAtEveryStepDoNotCrash) {
     options.ads = zvtest::kNoAds;
     std::string error;
     ASSERT_TRUE(h.start(options, error)) << error;
+    const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
     for (const RecipeSceneEntry& entry : recipeSceneTable()) {
         for (int level = 1; level <= 4; ++level) {
             SCOPED_TRACE(std::string(entry.frame.scene) + " in level " + std::to_string(level));
@@ -80,7 +89,12 @@ TEST_P(EveryNodeAtEveryStep, TapsOnEveryNodeAtEveryStepDoNotCrash) {
                 std::set<std::pair<int, int>> seen;
                 for (auto p = points.rbegin(); p != points.rend(); ++p) {
                     if (!seen.insert({int(std::lround(p->x)), int(std::lround(p->y))}).second) continue;
-                    h.tap(*p);
+                    // Off the screen the engine drops a real touch; the scene
+                    // must not need that, so it gets the tap straight.
+                    if (p->x < 0 || p->y < 0 || p->x > visible.width || p->y > visible.height)
+                        scenetest::TouchAnywhere::tap(layer, *p);
+                    else
+                        h.tap(*p);
                     layer = h.layer<RecipeSceneLayer>();
                     if (!layer) break;
                     // A locked item's popup would take every later tap: closed, as a child would.

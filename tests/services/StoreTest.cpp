@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ServicesTestSupport.h"
@@ -310,6 +313,297 @@ TEST(Store, AReadOnlyFileIsReportedOnceAndTheGameGoesOnInMemory) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(zvtest::readFile(path), before);
     EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+}
+
+// --- a good store that cannot be opened for writing is kept ---------------------
+
+// The settings a child chose, written before the trouble starts.
+void writeSettings(const std::string& path) {
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    s.setBoolForKey("isMusicOn", false);
+    s.setIntegerForKey("Level_Number", 7);
+    s.setStringForKey("unlocked", "cart_3");
+}
+void expectSettings(Store& s) {
+    EXPECT_FALSE(s.getBoolForKey("isMusicOn", true));
+    EXPECT_EQ(s.getIntegerForKey("Level_Number"), 7);
+    EXPECT_EQ(s.getStringForKey("unlocked"), "cart_3");
+}
+// After the trouble: the same file, nothing moved aside, the settings there.
+void expectKept(const std::string& path, const std::string& before) {
+    EXPECT_EQ(zvtest::readFile(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+    Store s;
+    EXPECT_TRUE(s.open(path));
+    EXPECT_FALSE(s.isInMemory());
+    expectSettings(s);
+}
+
+// A file system that refuses what a full disk, missing rights or failing
+// hardware refuse: every SQLite file the game opens goes through it.
+enum class Fault { None, Full, NoRights, ReadError };
+Fault gFault = Fault::None;
+sqlite3_vfs* gRealVfs = nullptr;
+
+struct FaultyFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+sqlite3_io_methods gFaultyMethods;
+
+sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<FaultyFile*>(f)->real; }
+
+int faultyOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* f = reinterpret_cast<FaultyFile*>(file);
+    f->base.pMethods = nullptr;
+    if (gFault == Fault::NoRights) return SQLITE_CANTOPEN;
+    f->real = static_cast<sqlite3_file*>(sqlite3_malloc(gRealVfs->szOsFile));
+    std::memset(f->real, 0, size_t(gRealVfs->szOsFile));
+    int rc = gRealVfs->xOpen(gRealVfs, name, f->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        if (f->real->pMethods) f->real->pMethods->xClose(f->real);
+        sqlite3_free(f->real);
+        return rc;
+    }
+    gFaultyMethods = *f->real->pMethods;
+    gFaultyMethods.xClose = [](sqlite3_file* fl) {
+        sqlite3_file* r = realOf(fl);
+        int c = r->pMethods->xClose(r);
+        sqlite3_free(r);
+        return c;
+    };
+    gFaultyMethods.xRead = [](sqlite3_file* fl, void* buf, int n, sqlite3_int64 at) {
+        if (gFault == Fault::ReadError) return SQLITE_IOERR_READ;
+        return realOf(fl)->pMethods->xRead(realOf(fl), buf, n, at);
+    };
+    gFaultyMethods.xWrite = [](sqlite3_file* fl, const void* buf, int n, sqlite3_int64 at) {
+        if (gFault == Fault::Full) return SQLITE_FULL;
+        return realOf(fl)->pMethods->xWrite(realOf(fl), buf, n, at);
+    };
+    gFaultyMethods.xTruncate = [](sqlite3_file* fl, sqlite3_int64 size) {
+        if (gFault == Fault::Full) return SQLITE_FULL;
+        return realOf(fl)->pMethods->xTruncate(realOf(fl), size);
+    };
+#define ZV_PASS(name, ...) realOf(fl)->pMethods->name(realOf(fl) __VA_OPT__(, ) __VA_ARGS__)
+    gFaultyMethods.xSync = [](sqlite3_file* fl, int how) { return ZV_PASS(xSync, how); };
+    gFaultyMethods.xFileSize = [](sqlite3_file* fl, sqlite3_int64* size) { return ZV_PASS(xFileSize, size); };
+    gFaultyMethods.xLock = [](sqlite3_file* fl, int lock) { return ZV_PASS(xLock, lock); };
+    gFaultyMethods.xUnlock = [](sqlite3_file* fl, int lock) { return ZV_PASS(xUnlock, lock); };
+    gFaultyMethods.xCheckReservedLock = [](sqlite3_file* fl, int* out) { return ZV_PASS(xCheckReservedLock, out); };
+    gFaultyMethods.xFileControl = [](sqlite3_file* fl, int op, void* arg) { return ZV_PASS(xFileControl, op, arg); };
+    gFaultyMethods.xSectorSize = [](sqlite3_file* fl) { return ZV_PASS(xSectorSize); };
+    gFaultyMethods.xDeviceCharacteristics = [](sqlite3_file* fl) { return ZV_PASS(xDeviceCharacteristics); };
+    gFaultyMethods.xShmMap = [](sqlite3_file* fl, int region, int size, int extend, void volatile** out) {
+        // A full disk cannot give the shared-memory file its pages.
+        if (gFault == Fault::Full && extend) return SQLITE_IOERR_SHMSIZE;
+        return ZV_PASS(xShmMap, region, size, extend, out);
+    };
+    gFaultyMethods.xShmLock = [](sqlite3_file* fl, int at, int n, int how) { return ZV_PASS(xShmLock, at, n, how); };
+    gFaultyMethods.xShmBarrier = [](sqlite3_file* fl) { ZV_PASS(xShmBarrier); };
+    gFaultyMethods.xShmUnmap = [](sqlite3_file* fl, int del) { return ZV_PASS(xShmUnmap, del); };
+    gFaultyMethods.xFetch = [](sqlite3_file* fl, sqlite3_int64 at, int n, void** out) {
+        if (gFault == Fault::ReadError) return SQLITE_IOERR_READ;
+        return ZV_PASS(xFetch, at, n, out);
+    };
+    gFaultyMethods.xUnfetch = [](sqlite3_file* fl, sqlite3_int64 at, void* p) { return ZV_PASS(xUnfetch, at, p); };
+#undef ZV_PASS
+    f->base.pMethods = &gFaultyMethods;
+    return SQLITE_OK;
+}
+
+// Puts the faulty file system in front of the real one while it lives.
+class FaultyDisk {
+public:
+    explicit FaultyDisk(Fault fault) {
+        gRealVfs = sqlite3_vfs_find(nullptr);
+        vfs_ = *gRealVfs;
+        vfs_.zName = "zv-faulty";
+        vfs_.szOsFile = int(sizeof(FaultyFile));
+        vfs_.xOpen = faultyOpen;
+        vfs_.xDelete = [](sqlite3_vfs*, const char* name, int sync) {
+            if (gFault == Fault::NoRights) return SQLITE_IOERR_DELETE;
+            return gRealVfs->xDelete(gRealVfs, name, sync);
+        };
+        vfs_.xAccess = [](sqlite3_vfs*, const char* name, int flags, int* out) {
+            return gRealVfs->xAccess(gRealVfs, name, flags, out);
+        };
+        vfs_.xFullPathname = [](sqlite3_vfs*, const char* name, int n, char* out) {
+            return gRealVfs->xFullPathname(gRealVfs, name, n, out);
+        };
+        gFault = fault;
+        sqlite3_vfs_register(&vfs_, /*makeDefault*/ 1);
+    }
+    ~FaultyDisk() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(gRealVfs, 1);
+        gFault = Fault::None;
+    }
+
+private:
+    sqlite3_vfs vfs_;
+};
+
+// Lack of space, of rights or a failing read is no damage: the good file is
+// not moved aside, it is read where it can be, the game goes on in memory with
+// one message, and the settings are all there once the trouble is over.
+TEST(Store, AStoreThatCannotBeOpenedForLackOfSpaceOrRightsIsKept) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"disk full", Fault::Full, true},
+        {"no rights", Fault::NoRights, false},
+        {"read errors", Fault::ReadError, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("store.sqlite");
+        writeSettings(path);
+        const std::string before = zvtest::readFile(path);
+        {
+            zvtest::LogCapture log;
+            FaultyDisk disk(c.fault);
+            Store s;
+            EXPECT_FALSE(s.open(path));
+            EXPECT_TRUE(s.isInMemory());
+            EXPECT_TRUE(s.getQuarantinedFiles().empty());
+            if (c.readable) expectSettings(s);
+            s.setIntegerForKey("Level_Number", 8);  // kept for this run only
+            EXPECT_TRUE(s.flush());
+            EXPECT_EQ(s.getIntegerForKey("Level_Number"), 8);
+            s.close();
+            EXPECT_EQ(log.lines().size(), 1u) << log.all();
+            EXPECT_TRUE(log.contains("in memory")) << log.all();
+        }
+        expectKept(path, before);
+    }
+}
+
+// A real mount of its own for the tests that need one (root, and a kernel
+// that lets the test mount); skipped with the reason otherwise.
+class OwnMount {
+public:
+    explicit OwnMount(const std::string& dir, const char* options) : dir_(dir) {
+        std::filesystem::create_directories(dir);
+        if (getuid() != 0) {
+            why_ = "mounting a small disk needs root";
+        } else if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options) != 0) {
+            why_ = std::string("this machine does not let the test mount a tmpfs: ") + std::strerror(errno);
+        } else {
+            mounted_ = true;
+        }
+    }
+    ~OwnMount() {
+        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    bool remount(bool readOnly) {
+        return ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+    }
+
+private:
+    std::string dir_;
+    std::string why_;
+    bool mounted_ = false;
+};
+
+TEST(Store, AFullDiskKeepsTheSettings) {
+    TempDir root;
+    const std::string disk = root.file("disk");
+    OwnMount mount(disk, "size=512k");
+    if (!mount.mounted()) GTEST_SKIP() << mount.why();
+    const std::string path = disk + "/store.sqlite";
+    writeSettings(path);
+    const std::string before = zvtest::readFile(path);
+    // Fill the disk to the last byte.
+    {
+        std::ofstream filler(disk + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+    {
+        zvtest::LogCapture log;
+        Store s;
+        EXPECT_FALSE(s.open(path));
+        EXPECT_TRUE(s.isInMemory());
+        expectSettings(s);
+        s.setIntegerForKey("Total_Score", 3);
+        s.close();
+        EXPECT_EQ(log.lines().size(), 1u) << log.all();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+    // Space freed: the next start reads the child's settings and saves again.
+    std::filesystem::remove(disk + "/filler");
+    expectKept(path, before);
+}
+
+TEST(Store, AReadOnlyMountIsReadAndKept) {
+    TempDir root;
+    const std::string disk = root.file("disk");
+    OwnMount mount(disk, "size=512k");
+    if (!mount.mounted()) GTEST_SKIP() << mount.why();
+    const std::string path = disk + "/store.sqlite";
+    writeSettings(path);
+    const std::string before = zvtest::readFile(path);
+    if (!mount.remount(/*readOnly*/ true)) GTEST_SKIP() << "cannot remount the test's tmpfs read-only";
+    {
+        zvtest::LogCapture log;
+        Store s;
+        EXPECT_FALSE(s.open(path));
+        EXPECT_TRUE(s.isInMemory());
+        expectSettings(s);
+        s.setIntegerForKey("Total_Score", 3);
+        EXPECT_TRUE(s.flush());
+        s.close();
+        EXPECT_EQ(log.lines().size(), 1u) << log.all();
+    }
+    ASSERT_TRUE(mount.remount(/*readOnly*/ false));
+    expectKept(path, before);
+}
+
+// A store the player cannot read at all (left root-owned by a run under sudo):
+// kept as it is, defaults this run, the settings back once the rights are.
+TEST(Store, AnUnreadableStoreIsKept) {
+    if (getuid() != 0) GTEST_SKIP() << "making a file the player cannot read needs root (a file of another owner)";
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite");
+    writeSettings(path);
+    const std::string before = zvtest::readFile(path);
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(10);
+        int code = 0;
+        {
+            zvtest::LogCapture log;
+            Store s;
+            if (s.open(path)) code = 11;
+            else if (!s.isInMemory()) code = 12;
+            else if (!s.getQuarantinedFiles().empty()) code = 13;
+            s.setIntegerForKey("Level_Number", 1);
+            if (code == 0 && (!s.flush() || s.getIntegerForKey("Level_Number") != 1)) code = 14;
+            s.close();
+            if (code == 0 && log.lines().size() != 1) {
+                fprintf(stderr, "%s", log.all().c_str());
+                code = 15;
+            }
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectKept(path, before);
 }
 
 TEST(Store, AFolderWhereTheFileBelongsIsMovedAside) {

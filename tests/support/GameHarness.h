@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/SafeFile.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
@@ -271,6 +272,12 @@ protected:
 };
 
 // The centre of a node's content, in world (script) coordinates.
+// Makes every write of `target` fail and leave the target as it is: a folder
+// stands at each temporary name the writer would try.
+inline void blockWritesOf(const std::filesystem::path& target) {
+    for (unsigned n = 0; n < 1000; ++n) std::filesystem::create_directories(zv::temporaryName(target.string(), n));
+}
+
 inline zv::Vec2 centreOf(const zv::Node* node) {
     const zv::Size s = node->getContentSize();
     return node->convertToWorldSpace(zv::Vec2(s.width * 0.5f, s.height * 0.5f));

@@ -2,10 +2,15 @@
 """Random play from outside: drives the headless game through its script on
 standard input, as a child would play, and reports what goes wrong.
 
-Each run starts the game on a random device shape (16x16 to 8192x8192), random
-ad fill modes, maybe offline, and plays random taps (on what the dump shows and
-anywhere), drags, two fingers, back, background/foreground, waits and `open`
-of any recipe scene. It reports:
+Each run starts the game on a device shape (every shape of the screen-fitting
+tables, the extremes 16x16 and 8192x8192, or a random one), random ad fill
+modes, maybe offline, and plays from the main menu on: random taps (on what
+the dump shows, on any node of the dump shown or not, since a real screen can
+show an edge of anything near its border, and anywhere), volleys that tap the
+centre of every node, Next whenever it shows (so whole recipes are played
+through from the menu), drags, two fingers, back, background/foreground, waits
+and `open` of any recipe scene with any Which_Level and random choice globals
+within their ranges. It reports:
 
   crash      the game died of a signal
   exit       it ended with a status other than 0 after `quit`, or left early
@@ -33,20 +38,22 @@ import sys
 import tempfile
 import time
 
-# The recipe scenes by their class names, with the levels that reach them.
-SCENES = {
-    "Candy_View_1": [1], "Frute_View": [1], "Candy_View_3": [4], "Candy_View_2": [2],
-    "Candy_View_2_1": [2], "Candy_View_4": [3], "Coco_Layer": [1, 2, 3],
-    "Drow_View": [1], "Decoration": [2, 3], "Eating_View": [1, 2, 3, 4],
-}
+# The recipe scenes by their class names. Each is opened with every
+# Which_Level, not only the ones a recipe reaches it with.
+SCENES = ["Candy_View_1", "Frute_View", "Candy_View_3", "Candy_View_2", "Candy_View_2_1", "Candy_View_4",
+          "Coco_Layer", "Drow_View", "Decoration", "Eating_View"]
+LEVELS = [1, 2, 3, 4]
 # Choice globals a player would have set before a scene, with their ranges.
 CHOICES = {
     "Candy_1_flv": (1, 12), "Candy_1_Chock_Int": (1, 10), "Candy_2_Shape": (1, 4),
     "Candy_3_Shape": (1, 3), "Candy_3_Stick": (1, 10), "Candy_3_Candy": (1, 10),
     "Flover_Slecet_int": (1, 10), "Candy_4_Glass": (1, 11), "Candy_4_Stick": (0, 10),
 }
-DEVICES = ["16x16", "8192x8192", "16x8192", "8192x16", "640x1136", "1080x2340", "1536x2048",
-           "750x1334", "2048x1536", "720x1280"]
+# Every shape of the screen-fitting tables, and the extremes.
+DEVICES = ["16x16", "8192x8192", "16x8192", "8192x16", "100x4000", "320x480", "600x1024", "640x1136",
+           "640x1181", "640x1182", "720x1280", "750x1334", "768x1024", "800x1280", "1000x1000", "1080x1080",
+           "1080x1920", "1080x2340", "1080x2520", "1080x2880", "1200x1920", "1280x720", "1367x1023",
+           "1440x3200", "1536x2048", "1920x1080", "2048x1536", "2340x1080"]
 NETWORKS = ["admob", "unity", "applovin", "startapp"]
 FILLS = ["fill", "none", "fail"]
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|"
@@ -80,12 +87,15 @@ class Run:
         self.script = []        # the lines that act (dumps left out)
         self.game_time = 0.0
         self.events = 0
-        self.nodes = []
+        self.nodes = []         # boxes of the shown nodes
+        self.all_nodes = []     # boxes of every node, shown or not
+        self.next_box = None    # the Next button, while it shows
         self.calm_since = 0.0   # game time of the last change
         self.inputs_since = 0
         self.signature = None
         self.buffer = b""
         self.scenes = set()
+        self.samples = []       # (simulated hour, RSS in kB, dump bytes), with --measure
 
     def close(self):
         if self.proc.poll() is None:
@@ -133,14 +143,22 @@ class Run:
         state = json.loads(line)
         self.scenes.add(state.get("scene"))
         self.game_time = float(state.get("time", self.game_time))
+        if self.o.measure and self.game_time >= 3600.0 * len(self.samples):
+            self.samples.append((self.game_time / 3600.0, rss_kb(self.proc.pid), len(line)))
         self.nodes = []
+        self.all_nodes = []
+        self.next_box = None
         shown = []
 
         def walk(node):
+            box = node.get("box") or [0, 0, 0, 0]
+            if box[2] > 1 and box[3] > 1:
+                self.all_nodes.append(box)
             if node.get("shown"):
-                box = node.get("box") or [0, 0, 0, 0]
                 if box[2] > 1 and box[3] > 1:
                     self.nodes.append(box)
+                    if node.get("picture") == "Next_btn.png":
+                        self.next_box = box
                 shown.append(node.get("picture") or node.get("type"))
             for child in node.get("children") or []:
                 walk(child)
@@ -156,10 +174,30 @@ class Run:
         return None
 
     def point(self):
-        if self.nodes and self.rng.random() < 0.7:
+        r = self.rng.random()
+        if self.next_box and r < 0.15:
+            x, y, w, h = self.next_box  # on through the recipe
+            return x + w / 2, y + h / 2
+        if self.nodes and r < 0.65:
             x, y, w, h = self.rng.choice(self.nodes)
             return x + w * self.rng.uniform(0.3, 0.7), y + h * self.rng.uniform(0.3, 0.7)
-        return self.rng.uniform(-20, 660), self.rng.uniform(-20, 1160)
+        if self.all_nodes and r < 0.85:
+            # Any node, shown or not, on the screen or off it (a script may touch anywhere).
+            x, y, w, h = self.rng.choice(self.all_nodes)
+            return x + w * self.rng.uniform(0.05, 0.95), y + h * self.rng.uniform(0.05, 0.95)
+        return self.rng.uniform(-20, 880), self.rng.uniform(-20, 1520)
+
+    def volley(self):
+        """A tap on the centre of every node of the dump, topmost first."""
+        f = lambda v: "%.1f" % v
+        seen = set()
+        for x, y, w, h in reversed(self.all_nodes):
+            at = (round(x + w / 2), round(y + h / 2))
+            if at in seen:
+                continue
+            seen.add(at)
+            self.send("tap %s %s" % (f(x + w / 2), f(y + h / 2)))
+            self.send("wait 0.05")
 
     def act(self):
         r = self.rng.random()
@@ -186,14 +224,16 @@ class Run:
             self.send("background")
             self.send("wait %.1f" % self.rng.uniform(0, 5))
             self.send("foreground")
-        elif r < 0.73:
-            scene = self.rng.choice(sorted(SCENES))
-            words = ["open", scene, "Which_Level=%d" % self.rng.choice(SCENES[scene])]
+        elif r < 0.72:
+            self.volley()
+        elif r < 0.745:
+            scene = self.rng.choice(SCENES)
+            words = ["open", scene, "Which_Level=%d" % self.rng.choice(LEVELS)]
             for name, (low, high) in sorted(CHOICES.items()):
                 if self.rng.random() < 0.5:
                     words.append("%s=%d" % (name, self.rng.randint(low, high)))
             self.send(" ".join(words))
-        elif r < 0.76:
+        elif r < 0.765:
             # Long waits are how a run adds up to hours of play.
             self.send("wait %.1f" % self.rng.uniform(60, self.o.long_wait))
             return
@@ -257,6 +297,17 @@ class Run:
         return None
 
 
+def rss_kb(pid):
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for entry in f:
+                if entry.startswith("VmRSS:"):
+                    return int(entry.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
 def tail(text, at=None, lines=30):
     if at is not None:
         text = text[max(0, at - 2000):at + 6000]
@@ -318,6 +369,16 @@ def minimise(options, finding):
     return lines, True
 
 
+def play_one(options, setup, seed, seconds):
+    """One run in a process of its own (--jobs): (finding, events, game time, scenes)."""
+    run = Run(options, setup, random.Random(seed))
+    try:
+        finding = run.play(seconds)
+        return finding, run.events, run.game_time, run.scenes, run.samples
+    finally:
+        run.close()
+
+
 def choose_setup(rng, run):
     device = rng.choice(DEVICES) if rng.random() < 0.7 else "%dx%d" % (rng.randint(16, 8192), rng.randint(16, 8192))
     ads = ",".join("%s=%s" % (n, rng.choice(FILLS)) for n in NETWORKS)
@@ -339,6 +400,10 @@ def main():
     ap.add_argument("--fail-on", default="crash,exit,sanitizer,hang",
                     help="kinds that make the exit status 1 (stuck is reported either way)")
     ap.add_argument("--out", default="monkey-findings", help="folder for the findings and their scripts")
+    ap.add_argument("--measure", default="",
+                    help="CSV file: run, simulated hour, RSS (kB), dump size (bytes), once an hour")
+    ap.add_argument("--jobs", type=int, default=1,
+                    help="runs played at once, each a game process of its own (the same runs as with 1)")
     o = ap.parse_args()
     if not os.access(o.binary, os.X_OK):
         sys.exit("monkey: %s is not a program" % o.binary)
@@ -349,16 +414,28 @@ def main():
     rng = random.Random(o.seed)
     per_run = o.hours * 3600.0 / max(1, o.runs)
     findings, events, played, started, scenes = [], 0, 0.0, time.monotonic(), set()
+    # Every run's set-up and seed come from --seed in order, so --jobs changes
+    # only how many play at once.
+    plans = []
     for n in range(o.runs):
         setup = choose_setup(rng, n)
-        run = Run(o, setup, random.Random(rng.random()))
-        try:
-            finding = run.play(per_run)
-        finally:
-            events += run.events
-            played += run.game_time
-            scenes |= run.scenes
-            run.close()
+        plans.append((setup, rng.random()))
+    if o.jobs > 1:
+        from concurrent.futures import ProcessPoolExecutor
+        pool = ProcessPoolExecutor(max_workers=o.jobs)
+        results = pool.map(play_one, [o] * len(plans), [p[0] for p in plans], [p[1] for p in plans],
+                           [per_run] * len(plans))
+    else:
+        results = (play_one(o, setup, seed, per_run) for setup, seed in plans)
+    for n, (result, (setup, _)) in enumerate(zip(results, plans)):
+        finding, run_events, run_time, run_scenes, samples = result
+        if o.measure:
+            with open(o.measure, "a") as out:
+                for hour, rss, size in samples:
+                    out.write("%d,%.3f,%d,%d\n" % (n, hour, rss, size))
+        events += run_events
+        played += run_time
+        scenes |= run_scenes
         if finding:
             findings.append(finding)
             print("monkey: run %d (%s, ads %s%s): %s: %s" % (n, setup["device"], setup["ads"],

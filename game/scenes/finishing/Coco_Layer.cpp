@@ -108,10 +108,11 @@ void Coco_Layer::touchMoved(const TouchPoint& touch) {
 
 void Coco_Layer::touchEnded(const TouchPoint& touch) {
     const zv::Vec2 world = toWorld(touch.layer);
-    if (panel_.windowContains(world)) {
+    if (choosingChocolate_ && panel_.windowContains(world)) {
         // A touch that ends in the panel is a choice or a scroll, nothing else.
         if (isTap(touch.layer))
             for (int i : panel_.itemsAt(world)) {
+                if (!choosingChocolate_) break;  // one chocolate per tap
                 if (panel_.isLocked(i))
                     locks().offer(lock_schemes::kChocolate, 0, i, panel_.badge(i));
                 else
@@ -126,6 +127,7 @@ void Coco_Layer::touchEnded(const TouchPoint& touch) {
 // ---------------------------------------------------------------- step 1: choose
 
 void Coco_Layer::chooseChocolate(int i) {
+    choosingChocolate_ = false;
     play("tap2.mp3");
     panel_.item(i)->runAction(bounce(baseScale(), K::kPulse));
     Candy_1_Chock_Int = i;

@@ -167,6 +167,9 @@ private:
     bool saveTreatPicture();
 
     ItemPanel panel_;
+    // The chocolate panel's stage lasts until a chocolate is chosen; then it
+    // leaves above the screen, where a tap on it belongs to no stage.
+    bool choosingChocolate_ = true;
     zv::Sprite* bar_ = nullptr;
     zv::Sprite* pot_ = nullptr;
     std::array<zv::Sprite*, Coco_Layer_Layout::kPotLayers> potLayers_{};

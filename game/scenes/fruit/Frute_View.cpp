@@ -141,8 +141,9 @@ void Frute_View::touchMoved(const TouchPoint& touch) {
 
 void Frute_View::touchEnded(const TouchPoint& touch) {
     const zv::Vec2 world = toWorld(touch.layer);
-    if (isTap(touch.layer) && panel_.windowContains(world)) {
+    if (choosingFruit_ && isTap(touch.layer) && panel_.windowContains(world)) {
         for (int i : panel_.itemsAt(world)) {
+            if (!choosingFruit_) break;  // one fruit per tap
             if (panel_.isLocked(i))
                 locks().offer(lock_schemes::kFruit, 0, i, panel_.badge(i));
             else
@@ -165,6 +166,7 @@ void Frute_View::chooseFruit(int fruitNumber) {
     icon->runAction(zv::Sequence::create(zv::ScaleTo::create(K::kIconPulse, 0.9f * layout::sx(), 0.9f * layout::sy()),
                                          zv::ScaleTo::create(K::kIconPulse, layout::sx(), layout::sy()), nullptr));
 
+    choosingFruit_ = false;
     ++Frute_Count;
     Candy_1_selected_Frute[size_t(Frute_Count)] = fruitNumber;
     sprite("bowl slot", Frute_Count)->setTexture(mech::picture("Dummy_Bowl_%d.png", fruitNumber));
@@ -187,6 +189,7 @@ void Frute_View::Line_Funcion() { cutter_->Line_Funcion(); }
 
 // Step 2: both fruits of the kind are cut; its bowl is parked on the table.
 void Frute_View::parkBowl() {
+    choosingFruit_ = Frute_Count != kRows;
     if (Frute_Count != kRows)
         panel_.panel()->runAction(zv::Sequence::create(
             zv::DelayTime::create(K::kParkWait), zv::MoveTo::create(K::kPanelSlide, L(K::kPanelX, K::kPanelY)),
@@ -209,6 +212,7 @@ void Frute_View::onNext(int tag) {
 
 // Step 3: the mold comes in and the first bowl follows.
 void Frute_View::bringMold() {
+    choosingFruit_ = false;
     nextButton()->setTag(kTagFridge);
     Bowl_No = 1;
     for (int b = 1; b <= kRows; ++b)

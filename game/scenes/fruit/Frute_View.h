@@ -58,6 +58,10 @@ public:
     int Drag_Type = 0;   // 0 nothing, 100 knife, 2 bowl, 3 mold
     int Frute_Count = 0;
     int Bowl_No = 0;
+    // The fruit panel takes a tap only while a fruit is to be chosen: from the
+    // start and after each bowl is parked, until the next choice or the mold.
+    // Away above the screen it can still be hit on some screens.
+    bool choosingFruit() const { return choosingFruit_; }
     int Cut_No() const;
     int Cut_Pass() const;
 
@@ -96,4 +100,5 @@ private:
     std::unique_ptr<mech::FruitCutter> cutter_;
     std::unique_ptr<mech::BowlPour> bowls_;
     std::unique_ptr<mech::Fridge> fridge_;
+    bool choosingFruit_ = true;
 };

@@ -181,6 +181,11 @@ private:
     zv::Sprite* frost2_ = nullptr;
     zv::Sprite* lemonBowl_ = nullptr;
     GlassGroup glass_;
+    // The panel whose stage it is: a tap on the other one, waiting off the
+    // screen (some screens show its edge), or on this one once its choice is
+    // made, does nothing.
+    enum class Offer { None, Glasses, Sticks };
+    Offer offer_ = Offer::None;
 
     mech::DragControl drag_;
     std::unique_ptr<mech::Fridge> freezer_;      // the first two freezes

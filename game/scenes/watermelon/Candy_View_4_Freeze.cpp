@@ -166,6 +166,7 @@ void Candy_View_4::freezeGlass() {
 // --- the sticks --------------------------------------------------------------------------
 
 void Candy_View_4::openStickPanel() {
+    offer_ = Offer::Sticks;
     if (stickPanel_.isBuilt()) {
         zv::Sprite* panel = stickPanel_.panel();
         panel->runAction(zv::Sequence::create(zv::DelayTime::create(Stick::kPanelWait),
@@ -180,7 +181,8 @@ void Candy_View_4::openStickPanel() {
 }
 
 bool Candy_View_4::stickPanelTap(const TouchPoint& touch) {
-    if (!stickPanel_.isBuilt() || (nextButton() && nextButton()->isVisible())) return false;
+    if (offer_ != Offer::Sticks || !stickPanel_.isBuilt() || (nextButton() && nextButton()->isVisible()))
+        return false;
     const zv::Vec2 world = toWorld(touch.layer);
     if (!stickPanel_.windowContains(world)) return false;
     for (int j : stickPanel_.itemsAt(world)) {
@@ -197,6 +199,7 @@ bool Candy_View_4::stickPanelTap(const TouchPoint& touch) {
 void Candy_View_4::chooseStick(int stick) {
     using zv::DelayTime;
     if (!glass_.back) return;
+    offer_ = Offer::None;
     zv::AudioEngine::getInstance()->playEffect("Tap-Battal.mp3");
     Candy_4_Stick = stick;
     zv::Sprite* chosen = stickPanel_.item(stick);

@@ -248,6 +248,7 @@ void Candy_View_4::juicerLeaves() {
         zv::DelayTime::create(Juicer::kAwayWait),
         zv::MoveTo::create(Juicer::kAway, zv::Vec2(Juicer::kAwayX * layout::sx(), body->getPositionY())), nullptr));
     if (!glassPanel_.isBuilt()) return;
+    offer_ = Offer::Glasses;
     zv::Sprite* panel = glassPanel_.panel();
     panel->runAction(zv::Sequence::create(zv::DelayTime::create(Glass::kPanelWait),
                                           zv::MoveTo::create(Glass::kPanelMove, zv::Vec2(panel->getPositionX(), Glass::kPanelInY)),
@@ -259,7 +260,8 @@ void Candy_View_4::juicerLeaves() {
 // --- the glass -----------------------------------------------------------------------
 
 bool Candy_View_4::glassPanelTap(const TouchPoint& touch) {
-    if (!glassPanel_.isBuilt() || (nextButton() && nextButton()->isVisible())) return false;
+    if (offer_ != Offer::Glasses || !glassPanel_.isBuilt() || (nextButton() && nextButton()->isVisible()))
+        return false;
     const zv::Vec2 world = toWorld(touch.layer);
     if (!glassPanel_.windowContains(world)) return false;
     for (int i : glassPanel_.itemsAt(world)) {
@@ -271,6 +273,7 @@ bool Candy_View_4::glassPanelTap(const TouchPoint& touch) {
 
 void Candy_View_4::chooseGlass(int glass, const zv::Vec2& gamePoint) {
     if (glass_.back) return;  // one glass per scene
+    offer_ = Offer::None;
     zv::AudioEngine::getInstance()->playEffect("Tap-Battal.mp3");
     Candy_4_Glass = glass;
     moveParticleTo(Glass::kParticle);
