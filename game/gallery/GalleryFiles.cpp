@@ -1,10 +1,6 @@
 #include "game/gallery/GalleryFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +8,7 @@
 #include <regex>
 
 #include "engine/base/Log.h"
+#include "engine/services/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +20,6 @@ const std::regex& treatName() {
     static const std::regex re(R"(treat-([0-9]{1,12})-([1-4])-([0-9]{4})([0-9]{2})([0-9]{2})(-thumb)?\.png)");
     return re;
 }
-const std::regex& temporaryName() {
-    static const std::regex re(R"(\.treat-.*\.png\.tmp-[0-9]+-[0-9]+)");
-    return re;
-}
-
-std::atomic<unsigned> tempCounter{0};
-
 }  // namespace
 
 std::string name(int64_t id, int recipe, const std::string& date, bool thumbnail) {
@@ -57,7 +47,7 @@ std::vector<Found> scan(const std::string& folder) {
         f.path = it->path().string();
         f.relative = "gallery/" + file;
         std::smatch m;
-        if (std::regex_match(file, temporaryName())) {
+        if (zv::isGameTemporaryName(file)) {
             f.temporary = true;
         } else if (std::regex_match(file, m, treatName())) {
             f.id = std::stoll(m[1].str());
@@ -86,30 +76,10 @@ bool isWholePng(const std::string& path) {
 }
 
 bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const fs::path target(path);
-    const std::string temp = (target.parent_path() / ("." + target.filename().string())).string() + ".tmp-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ZV_LOG_WARN("gallery: cannot write %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ZV_LOG_WARN("gallery: cannot write %s: %s", path.c_str(), std::strerror(errno));
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    std::string error;
+    if (zv::writeFileSafely(path, bytes.data(), bytes.size(), &error)) return true;
+    ZV_LOG_WARN("gallery: cannot write %s: %s", path.c_str(), error.c_str());
+    return false;
 }
 
 }  // namespace gallery_files

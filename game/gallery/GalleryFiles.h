@@ -5,7 +5,7 @@
 //
 //   gallery/treat-<id>-<recipe>-<YYYYMMDD>.png         the picture as saved
 //   gallery/treat-<id>-<recipe>-<YYYYMMDD>-thumb.png   its thumbnail
-//   gallery/.treat-...png.tmp-<pid>-<n>                a write under way
+//   gallery/treat-...png.tmp-<pid>-<n>                 a write under way (SafeFile)
 
 #include <cstdint>
 #include <string>
@@ -21,7 +21,7 @@ bool isOurName(const std::string& relative);
 struct Found {
     std::string path;      // full
     std::string relative;  // "gallery/..."
-    bool temporary = false;
+    bool temporary = false;  // a write under way, or one a kill cut off
     bool thumbnail = false;
     int64_t id = 0;
     int recipe = 0;
@@ -33,8 +33,8 @@ std::vector<Found> scan(const std::string& folder);
 // The file starts as a PNG and ends with its closing chunk.
 bool isWholePng(const std::string& path);
 
-// Writes `bytes` to a temporary file created exclusively (no link followed)
-// beside `path`, flushes it to the disk and renames it over `path`.
+// The game's one safe write (engine/services/SafeFile.h): a new temporary
+// beside `path`, synced, renamed over it.
 bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace gallery_files

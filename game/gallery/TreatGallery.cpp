@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
+#include "engine/services/SafeFile.h"
 #include "engine/services/Store.h"
 #include "game/gallery/GalleryFiles.h"
 
@@ -198,14 +199,11 @@ int TreatGallery::reconcile() {
         ++mended;
     }
 
-    // Files: temporaries of a write that was cut off, and treats no row names.
+    // Files: temporaries of writes whose run is over, and treats no row names.
+    mended += zv::removeStaleTemporaries(folder);
     std::map<int64_t, std::pair<std::optional<gallery_files::Found>, std::optional<gallery_files::Found>>> loose;
     for (const gallery_files::Found& f : gallery_files::scan(folder)) {
-        if (f.temporary) {
-            fs::remove(f.path, ec);
-            ++mended;
-            continue;
-        }
+        if (f.temporary) continue;  // removed above when its run is over
         if (named.count(f.relative)) continue;
         auto& pair = loose[f.id];
         (f.thumbnail ? pair.second : pair.first) = f;

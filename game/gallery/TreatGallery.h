@@ -5,8 +5,8 @@
 // (id, recipe, date, file names). At most kMaxTreats: a new treat removes the
 // oldest, its row and files together.
 //
-// A treat is written picture first, thumbnail second, each through a temporary
-// file created exclusively beside it and renamed into place, and its row last.
+// A treat is written picture first, thumbnail second, each through the game's
+// safe write (a new temporary beside it, synced, renamed), and its row last.
 // A kill at any moment so leaves a whole entry or loose files, which start-up
 // reconciles: a whole pair that no row names is taken back from its file names
 // (the store may have been lost), anything else of ours is removed; a row whose

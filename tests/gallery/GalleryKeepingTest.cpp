@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1, 2, true},
         Mending{"temporary_file_left",
                 [](const fs::path& g, const GalleryEntry&) {
-                    std::ofstream(g / ".treat-3-1-20240305.png.tmp-77-0") << "half";
+                    std::ofstream(g / "treat-3-1-20240305.png.tmp-2147480000-0") << "half";  // its run is over
                 },
                 2, 4, false},
         Mending{"row_naming_another_file",

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "GalleryFixture.h"
+#include "engine/services/SafeFile.h"
 
 using namespace gallerytest;
 namespace fs = std::filesystem;
@@ -82,7 +83,7 @@ TEST(GalleryKill, KilledAtRandomWhileKeepingStartUpFindsWholeEntriesOnly) {
         EXPECT_GE(entries.front().id, newestBefore);
         size_t files = 0;
         for (const auto& f : fs::directory_iterator(dir / TreatGallery::kFolder)) {
-            ASSERT_NE(f.path().filename().string()[0], '.') << "a temporary file was left: " << f.path();
+            ASSERT_FALSE(zv::isGameTemporaryName(f.path().filename().string())) << "a temporary was left: " << f.path();
             ++files;
         }
         ASSERT_EQ(files, 2 * entries.size()) << "a file that no row names";

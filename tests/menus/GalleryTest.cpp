@@ -74,6 +74,8 @@ TEST_F(GalleryScreenTest, AnEmptyGalleryShowsTheShelfAndTheHandAtTheWayBack) {
     ASSERT_NE(page->getChildByName("empty shelf"), nullptr);
     const zv::Node* hand = page->getChildByName("hint hand");
     ASSERT_NE(hand, nullptr);
+    until(1.8);
+    EXPECT_TRUE(hand->isVisible()) << "it blinks from 1 s on";
     until(2.6);
     const zv::Rect button = g->backButton()->getBoundingBox(), h = hand->getBoundingBox();
     EXPECT_LT(h.getMaxY(), button.getMaxY()) << "the hand is under the button";
