@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -14,6 +18,18 @@
 #include "engine/services/TextureCache.h"
 
 namespace zv {
+
+namespace {
+// A scene's pictures are megabytes each: after they go, hand the freed heap
+// back to the system, or the process keeps the high-water mark of every scene
+// it ever showed.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
+
 
 Director* Director::getInstance() {
     static Director* instance = new Director();  // never destroyed: nodes may outlive main()
@@ -210,7 +226,7 @@ void Director::mainLoop(float dt) {
     if (releaseUnusedPictures_) {
         // The leaving scene is gone now: pictures no running scene uses go with it.
         releaseUnusedPictures_ = false;
-        TextureCache::getInstance().removeUnusedTextures();
+        if (TextureCache::getInstance().removeUnusedTextures() > 0) returnFreedMemory();
     }
 }
 

@@ -266,7 +266,7 @@ TEST_F(DecorationTest, ALockedStickerOpensThePopupAndAfterTheRewardTheNextTapPic
     EXPECT_TRUE(scene->Stamp_Mode);
 }
 
-TEST_F(DecorationTest, StickersShowOnTheTreatOnlyAndTheSavedPictureHoldsTheTreatWithAllItsStickers) {
+TEST_F(DecorationTest, StickersShowOnTheTreatOnlyAndOnlyThoseOnItAreSaved) {
     start(true);
     if (!h.host().isDrawing()) GTEST_SKIP() << "no GL on this machine";
     open(2);
@@ -294,7 +294,7 @@ TEST_F(DecorationTest, StickersShowOnTheTreatOnlyAndTheSavedPictureHoldsTheTreat
     EXPECT_FALSE(same(screenPixel(a, onTreat()), screenPixel(b, onTreat()))) << "the sticker on the treat shows";
     EXPECT_TRUE(same(screenPixel(a, beside), screenPixel(b, beside))) << "the one beside it is hidden";
 
-    // Finish: both stickers and the treat are saved, nothing else.
+    // Finish: the treat and the sticker on it are saved, nothing beside it.
     switchTo(2);
     pick(1);
     switchTo(3);
@@ -321,6 +321,31 @@ TEST_F(DecorationTest, StickersShowOnTheTreatOnlyAndTheSavedPictureHoldsTheTreat
     EXPECT_EQ(h.layer<Decoration>(), scene);
     h.wait(0.2);
     EXPECT_EQ(h.layer<Decoration>(), nullptr) << "on its way to the eating scene";
+}
+
+// Recipe 1's coat reaches past the frozen body: its hole is the treat's own
+// picture laid exactly on it, on every screen kind, so no part of the coat is
+// covered while stickers go on.
+TEST_F(DecorationTest, RecipeOnesHoleIsTheTreatItself) {
+    for (const auto& [w, hgt] : {std::pair{640, 1136}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << hgt);
+        scenetest::HarnessOptions options;
+        options.width = w;
+        options.height = hgt;
+        options.ads = kNoAds;
+        std::string error;
+        ASSERT_TRUE(h.start(options, error)) << error;
+        open(1);
+        ASSERT_TRUE(scene->mask().isBuilt());
+        const zv::Sprite* shape = scene->mask().shape;
+        const zv::Sprite* treat = scene->treatPicture();
+        EXPECT_EQ(shape->getTexture(), treat->getTexture()) << "the hole is the treat picture";
+        // The stencil is drawn in the inner mask's space, which is the outer one's.
+        const zv::Vec2 holeAt = scene->mask().outer->convertToWorldSpace(shape->getPosition());
+        const zv::Vec2 treatAt = treat->getParent()->convertToWorldSpace(treat->getPosition());
+        EXPECT_LT(holeAt.distance(treatAt), 0.01f);
+        h.stop();
+    }
 }
 
 TEST_F(DecorationTest, TheCaptureIsTakenAtFullHeightAndTheBannerSquashComesBack) {

@@ -14,6 +14,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
@@ -308,4 +309,26 @@ TEST_F(EatingViewTest, BitingMakesNoNodes) {
     EXPECT_EQ(scene->biteMask().biteStencil()->getChildrenCount(), 1u) << "one bitten picture";
 }
 
+}  // namespace
+
+namespace {
+// A scene left is let go with everything it made (its bitten picture, a treat
+// drawn again): only our own hold on it is left once the next scene runs.
+TEST_F(EatingViewTest, ALeftSceneIsLetGo) {
+    for (Picture picture : {Picture::Treat, Picture::Missing}) {
+        SCOPED_TRACE(static_cast<int>(picture));
+        launch(picture, 1);
+        landed();
+        harness.tap(zv::Vec2(320, 600));
+        harness.frames(2);
+        zv::RefPtr<zv::Node> held(scene);
+        zv::RefPtr<zv::Node> bitten(scene->biteMask().bitten());
+        harness.open(makeRecipeScene("Eating_View"));
+        harness.frames(3);
+        EXPECT_EQ(held->getReferenceCount(), 1u) << "something still holds the scene left";
+        held.reset();
+        EXPECT_EQ(bitten->getReferenceCount(), 1u) << "something still holds its bitten picture";
+        harness.stop();
+    }
+}
 }  // namespace

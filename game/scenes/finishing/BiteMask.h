@@ -17,12 +17,12 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Sprite.h"
 
 namespace zv {
 class ClippingNode;
 class Node;
 class RenderTexture;
-class Sprite;
 }  // namespace zv
 
 class BiteMask {

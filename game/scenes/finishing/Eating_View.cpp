@@ -96,30 +96,40 @@ zv::Sprite* Eating_View::loadSavedPicture() {
 }
 
 zv::Sprite* Eating_View::redrawTreat() {
-    // Recipe 1's treat can be drawn again from the choices: cap, flavour, fruit
-    // and coat, where the decoration scene would have saved them (on the cap).
+    // Recipe 1's treat can be built again from the choices: flavour, fruit
+    // and coat, where the decoration scene would have saved them (on the
+    // cap, which is the scene's own). They are laid straight into an empty
+    // picture of the screen's size, which the bite mask takes as it takes a
+    // saved one: nothing is drawn off screen, read back or cached for it.
     if (Which_Level != 1 || !stick_) return nullptr;
-    const zv::Size size = ViewResolutionSize;
-    zv::RefPtr<zv::RenderTexture> target(zv::RenderTexture::create(int(size.width), int(size.height)));
-    if (!target) return nullptr;
+    const zv::Size size(float(int(ViewResolutionSize.width)), float(int(ViewResolutionSize.height)));
+    zv::Sprite* picture = zv::Sprite::create();
+    picture->setContentSize(size);
+    // The picture goes where the mask lays it: centred on the scene layer.
+    const zv::Vec2 origin = zv::Vec2(getContentSize().width, getContentSize().height) * 0.5f -
+                            zv::Vec2(size.width, size.height) * 0.5f;
     zv::RefPtr<zv::Node> holder(zv::Node::create());
-    const CocoTreat treat = buildCocoTreat(holder.get(), 1, layout::Raw(stick_->getPositionX(), stick_->getPositionY()));
+    const zv::Vec2 at = stick_->getPosition() - origin;
+    const CocoTreat treat = buildCocoTreat(holder.get(), 1, layout::Raw(at.x, at.y));
     if (!treat.treat || !treat.coat) return nullptr;
     treat.treat->setRotation(0);
     treat.treat->setScale(stick_->getScaleX(), stick_->getScaleY());
     setCocoCoat(treat.coat, 1, Candy_1_Chock_Int);
     treat.coat->setOpacity(255);
-    target->beginWithClear(0, 0, 0, 0);
-    drawTreatWithoutStick(target.get(), treat);  // the cap is the scene's own
-    target->end();
-    zv::Sprite* drawn = target->getSprite();
-    if (!drawn || !drawn->getTexture()) return nullptr;
-    redrawn_ = target;
+    // The cap's children move into the picture where they stood on the cap.
+    const zv::AffineTransform toPicture = treat.treat->getNodeToParentTransform();
+    const std::vector<zv::Node*> parts(treat.treat->getChildren().begin(), treat.treat->getChildren().end());
+    for (zv::Node* part : parts) {
+        zv::RefPtr<zv::Node> keep(part);
+        const int z = part->getLocalZOrder();
+        part->removeFromParentAndCleanup(false);
+        part->setPosition(toPicture.apply(part->getPosition()));
+        part->setScale(part->getScaleX() * treat.treat->getScaleX(), part->getScaleY() * treat.treat->getScaleY());
+        picture->addChild(part, z);
+    }
     ZV_LOG_INFO("Eating_View: the treat is drawn again from the player's choices");
     hasPicture_ = true;
-    // The target's own texture, held by the sprite for as long as the scene
-    // lives: no read-back and nothing left in the texture cache after it.
-    return zv::Sprite::createWithTexture(drawn->getTexture(), "redrawn treat");
+    return picture;
 }
 
 bool Eating_View::buildScene() {

@@ -14,8 +14,6 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
-#include "engine/scene/RenderTexture.h"
 #include "game/core/RecipeFrame.h"
 #include "game/core/mechanics/Layout.h"
 #include "game/core/mechanics/NodeTable.h"
@@ -106,6 +104,5 @@ private:
     std::array<zv::ParticleSystem*, Eating_View_Layout::kCrumbBursts> bursts_{};
     int nextBurst_ = 0;
     bool bannerLeaving_ = false;
-    zv::RefPtr<zv::RenderTexture> redrawn_;  // owns the texture of a treat drawn again
     bool hasPicture_ = false;
 };
