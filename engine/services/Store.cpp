@@ -389,6 +389,11 @@ void Store::moveToMemory(const char* why) {
     flush();
 }
 
+sqlite3* Store::database() {
+    ensureOpen();
+    return db_;
+}
+
 void Store::ensureOpen() {
     if (db_) return;
     open(FileUtils::getInstance()->getWritablePath() + kFileName);

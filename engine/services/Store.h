@@ -83,6 +83,12 @@ public:
     // Every key with its typed value, unflushed writes included.
     ValueMap allEntries();
 
+    // The open SQLite connection (the file, or memory when the file cannot be
+    // used), for a module that keeps a table of its own beside the entries. It
+    // changes when the store reopens, so ask for it at each use; null only when
+    // not even memory could be opened.
+    sqlite3* database();
+
 private:
     struct Pending {
         bool erased = false;

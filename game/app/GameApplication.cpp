@@ -16,6 +16,7 @@
 #include "game/core/Globals.h"
 #include "game/core/SoundSwitches.h"
 #include "game/core/StoreKeys.h"
+#include "game/gallery/TreatGallery.h"
 
 #if __has_include("game/menus/SplashScreen.h")
 #include "game/menus/SplashScreen.h"
@@ -300,6 +301,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     writeFirstLaunchDefaults();
     resetDeclinedReview();
     copyLevelTable();
+    TreatGallery::instance().reconcile();
     dailyCheck(zv::Clock::today());
     restoreTimers(zv::Clock::nowMillis());
     restoreSoundSwitches();

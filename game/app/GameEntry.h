@@ -13,6 +13,7 @@
 #include "game/app/GameApplication.h"
 #include "game/app/ScriptOpenScene.h"
 #include "game/core/GameDump.h"
+#include "game/gallery/GalleryDump.h"
 #include "game/core/gate/ParentalGate.h"
 #include "game/host/HostActivity.h"
 #include "game/host/SimulatedHost.h"
@@ -34,6 +35,7 @@ inline std::unique_ptr<zv::Application> createGameApplication(const zv::LaunchOp
     zv::DumpSections::add("globals", globalsDumpSection);
     zv::DumpSections::add("host", hostDumpSection);
     zv::DumpSections::add("hostRecords", hostRecordsDumpSection);
+    zv::DumpSections::add("gallery", galleryDumpSection);
     zv::DumpSections::add("gate", &ParentalGate::dumpSection);
     zv::setScriptOpenHandler(&openSceneFromScript);
     zv::setScriptOpenReady(&sceneOpenReady);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/services/FileUtils.h"
 #include "game/app/GameApplication.h"
 #include "game/host/HostActivity.h"
 #include "game/host/jni/JniHost.h"
@@ -26,6 +27,11 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
         JniHost::cacheClassLoader(static_cast<JNIEnv*>(env));
     }
     Host::install(std::make_unique<JniHost>());
+    // The store, the saved pictures and the treat gallery live in the app's own
+    // files folder, which only the activity knows.
+    const std::string files = JniHost::filesFolder();
+    if (!files.empty()) zv::FileUtils::getInstance()->setWritablePath(files);
+    else zv::log("zuvirazov: the host names no files folder; the default writable folder is used");
     // One application object per process: a reload replaces the old one.
     g_application.reset();
     g_application = std::make_unique<GameApplication>();

@@ -5,12 +5,14 @@
 #include "engine/scene/Scene.h"
 #include "game/ads/AdNetwork.h"
 #include "game/core/GlobalsByName.h"
+#include "game/menus/Gallery.h"
 #include "game/scenes/SceneTable.h"
 
 bool openSceneFromScript(const std::string& scene, const zv::ScriptAssignments& globals, bool apply,
                          std::string& error) {
-    if (!findRecipeScene(scene)) {
-        error = "\"" + scene + "\" is not a recipe scene";
+    const bool gallery = scene == "Gallery";
+    if (!gallery && !findRecipeScene(scene)) {
+        error = "\"" + scene + "\" is neither a recipe scene nor Gallery";
         return false;
     }
     // Every assignment is checked before any is made, so a bad line changes nothing.
@@ -22,7 +24,7 @@ bool openSceneFromScript(const std::string& scene, const zv::ScriptAssignments& 
     // that closes it at creation (for its opening scroll) keeps it closed.
     auto* director = zv::Director::getInstance();
     director->getEventDispatcher()->setEnabled(true);
-    zv::Scene* next = makeRecipeScene(scene);
+    zv::Scene* next = gallery ? Gallery::createScene() : makeRecipeScene(scene);
     if (!next) {
         error = "\"" + scene + "\" cannot be made";
         return false;

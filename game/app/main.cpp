@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/InstallLayout.h"
 #include "platform/headless/HeadlessHost.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -67,6 +71,14 @@ int runHeadless(zv::Application& app, const zv::LaunchOptions& options, const st
     int status = 0;
     if (!demoDir.empty()) {
         std::string script = demoFor(options, demoDir, zv::Director::getInstance()->getVisibleSize());
+        // The walk beside its pictures, so it can be played elsewhere (the browser
+        // test); without its shot and dump lines, which name this machine's folders.
+        {
+            std::ofstream walk(fs::path(demoDir) / "script.txt");
+            std::istringstream lines(script);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("shot ", 0) != 0 && line.rfind("dump ", 0) != 0) walk << line << '\n';
+        }
         status = host.runScript(script, &error);
         if (status == 0) std::printf("The demo's pictures are in %s\n", zv::FileUtils::shownPath(demoDir).c_str());
     } else if (auto runner = makeRunner(options, scriptText, false)) {
@@ -141,7 +153,6 @@ int main(int argc, char** argv) {
 
     std::string demoDir;
     if (options.demo) {
-        namespace fs = std::filesystem;
         std::error_code ec;
         fs::path dir = fs::path(zv::defaultDataDirFor(options)) / "demo";
         fs::create_directories(dir, ec);

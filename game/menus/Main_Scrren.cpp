@@ -11,6 +11,7 @@
 #include "engine/services/AudioEngine.h"
 #include "game/core/Globals.h"
 #include "game/host/CommanBridge.h"
+#include "game/menus/Gallery.h"
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/MenuCommon.h"
 
@@ -107,7 +108,7 @@ void Main_Scrren::startIdleAnimations() {
         zv::Spawn::create(menu_fx::fullTurn(T::kLollySpin), zv::ScaleTo::create(T::kLollySpin, base))));
 
     // The buttons' idle pulse; invisible while a button's scale is still 0.
-    for (Item i : {Play, Sound, MoreApps}) {
+    for (Item i : {Play, Sound, MoreApps, GalleryButton}) {
         zv::Sprite* b = nodes_[i];
         b->runAction(zv::RepeatForever::create(zv::Sequence::create(
             zv::DelayTime::create(T::kPulseDelay), zv::MoveTo::create(T::kPulseMove, b->getPosition()),
@@ -141,6 +142,7 @@ void Main_Scrren::first_effect() {
     nodes_[Play]->runAction(spinUp(T::kPlaySpinDelay));
     nodes_[MoreApps]->runAction(spinUp(T::kSideSpinDelay));
     nodes_[Sound]->runAction(spinUp(T::kSideSpinDelay));
+    nodes_[GalleryButton]->runAction(spinUp(T::kSideSpinDelay));
 
     scheduleOnce([this](float) { touch_true(); }, T::kUnlock, kTouchTrue);
 }
@@ -159,6 +161,7 @@ void Main_Scrren::onTouchBegan(const zv::Vec2& point) {
     if (hit(nodes_[Sound], point)) tapSound();
     else if (hit(nodes_[Play], point)) tapPlay();
     else if (hit(nodes_[MoreApps], point)) tapMoreApps();
+    else if (hit(nodes_[GalleryButton], point)) tapGallery();
     else if (hit(nodes_[Title], point)) tapTitle();
 }
 
@@ -196,6 +199,18 @@ void Main_Scrren::tapMoreApps() {
     menu_sounds::play(menu_sounds::kTap);
     CommanBridge::getInstance()->showMoreApps();
     nodes_[MoreApps]->runAction(layout::bounce(baseScale()));
+}
+
+void Main_Scrren::tapGallery() {
+    touchLock_ = true;  // for good: the menu is left
+    menu_sounds::play(menu_sounds::kTap);
+    nodes_[GalleryButton]->runAction(layout::bounce(baseScale()));
+    scheduleOnce(
+        [](float) {
+            if (zv::Scene* gallery = Gallery::createScene())
+                zv::Director::getInstance()->replaceScene(gallery, T::kFade);
+        },
+        T::kGoDelay, "Go_Gallery");
 }
 
 void Main_Scrren::tapTitle() {

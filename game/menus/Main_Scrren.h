@@ -2,7 +2,7 @@
 // The title screen: an entrance animation (title drops in, candy box slides in,
 // lolly and buttons spin up from nothing), the menu music, and four tap
 // targets: Play (loading screen, then the level select), the sound switch,
-// more apps, and the title's jingle. The back key asks the host for its exit
+// more apps, the treat gallery, and the title's jingle. The back key asks the host for its exit
 // dialog.
 
 #include "engine/base/Geometry.h"
@@ -31,7 +31,7 @@ public:
         int z;
         InitialScale scale;
     };
-    enum Item : int { Background, TopPart, CandyBox, Glow, Lolly, Title, Play, Sound, MoreApps, NodeCount };
+    enum Item : int { Background, TopPart, CandyBox, Glow, Lolly, Title, Play, Sound, MoreApps, GalleryButton, NodeCount };
     static constexpr NodeRow kNodes[NodeCount] = {
         {"background", "mainscreen_Background.png", nullptr, 320, 568, 0, InitialScale::PerAxis},
         {"top part", "Main_up_part.png", "Main_up_part_IPD.png", 320, 568, 0, InitialScale::PerAxis},
@@ -42,6 +42,8 @@ public:
         {"play", "mainscreen_Play.png", nullptr, 317, 252, 5, InitialScale::Zero},
         {"sound", "mainscreen_Sound.png", "mainscreen_Sound_off.png", 120, 110, 5, InitialScale::Zero},
         {"more apps", "mainscreen_Setting.png", nullptr, 532, 110, 5, InitialScale::Zero},
+        // On the lawn left of Play, clear of the sound button, Play and the box on every shape.
+        {"gallery", "mainscreen_Gallery.png", nullptr, 112, 318, 5, InitialScale::Zero},
     };
 
     struct Sparkle {
@@ -102,6 +104,7 @@ private:
     void tapSound();
     void tapPlay();
     void tapMoreApps();
+    void tapGallery();
     void tapTitle();
     void lockFor(float seconds);
 

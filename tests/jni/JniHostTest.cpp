@@ -82,6 +82,16 @@ void setJavaFlag(const char* field, bool value) {
     env()->DeleteLocalRef(cls);
 }
 
+void setJavaString(const char* field, const char* value) {
+    jclass cls = activity();
+    jfieldID f = env()->GetStaticFieldID(cls, field, "Ljava/lang/String;");
+    jstring text = value ? env()->NewStringUTF(value) : nullptr;
+    env()->SetStaticObjectField(cls, f, text);
+    EXPECT_FALSE(env()->ExceptionCheck());
+    if (text) env()->DeleteLocalRef(text);
+    env()->DeleteLocalRef(cls);
+}
+
 std::string callJavaString(const char* method) {
     jclass cls = activity();
     jmethodID m = env()->GetStaticMethodID(cls, method, "()Ljava/lang/String;");
@@ -147,6 +157,28 @@ TEST_F(Jni, GameCallsReachTheHostActivity) {
     EXPECT_EQ(takeCalls(),
               "showExitPop|sharePhoto:/data/user/0/shared/Saved_Image.png|isConnected|isConnected|"
               "startAppBannerLoad|appLovinBannerUnLoad|showStartAppFullAd");
+}
+
+// The writable folder (store, pictures, the treat gallery) is the one the
+// activity names; an answer that is no absolute folder is not used.
+TEST_F(Jni, TheFilesFolderComesFromTheActivity) {
+    const struct {
+        const char* answer;
+        const char* used;
+    } cases[] = {
+        {"/data/user/0/app/files", "/data/user/0/app/files"},
+        {"files", ""},
+        {"/data/../etc/", ""},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        setJavaString("filesFolder", c.answer);
+        EXPECT_EQ(JniHost::filesFolder(), c.used) << (c.answer ? c.answer : "null");
+        EXPECT_FALSE(env()->ExceptionCheck());
+    }
+    setJavaString("filesFolder", "/data/user/0/app/files");
+    takeCalls();
 }
 
 TEST_F(Jni, EveryAdRequestTellsTheJavaSideItIsForAChild) {

@@ -12,6 +12,10 @@
 #include "engine/scene/Sprite.h"
 #include "game/scenes/SceneTable.h"
 #include "game/host/CommanBridge.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Image.h"
+#include "game/gallery/TreatGallery.h"
+#include "game/menus/Gallery.h"
 #include "game/menus/Level_Screen.h"
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/Main_Scrren.h"
@@ -88,6 +92,49 @@ TEST_P(MenuLayout, MainMenuButtonsAndTitleAreOnScreen) {
     picture("main-menu");
 }
 
+TEST_P(MenuLayout, MainMenuGalleryButtonCrowdsNothing) {
+    show(Main_Scrren::createScene());
+    until(6.0);
+    Main_Scrren* menu = layer<Main_Scrren>();
+    const zv::Node* gallery = menu->node(Main_Scrren::GalleryButton);
+    expectInside(gallery, "gallery button");
+    const zv::Rect box = worldBox(gallery);
+    EXPECT_GE(box.size.width, 80.f) << "a child's finger needs room";
+    for (Main_Scrren::Item i : {Main_Scrren::Title, Main_Scrren::Play, Main_Scrren::Sound, Main_Scrren::MoreApps,
+                                Main_Scrren::CandyBox, Main_Scrren::Lolly})
+        EXPECT_FALSE(box.intersectsRect(worldBox(menu->node(i))))
+            << "gallery button over " << Main_Scrren::kNodes[i].name << " on " << GetParam().name;
+}
+
+TEST_P(MenuLayout, GalleryPageAndLargeViewAreOnScreen) {
+    const std::string source = zv::FileUtils::getInstance()->getWritablePath() + "gallery-source.png";
+    zv::Image treat(120, 300);
+    for (int y = 20; y < 280; ++y)
+        for (int x = 20; x < 100; ++x) {
+            uint8_t* p = treat.pixel(x, y);
+            p[0] = 255, p[1] = 111, p[2] = 168, p[3] = 255;
+        }
+    ASSERT_TRUE(treat.saveToFile(source));
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(TreatGallery::instance().keep(source, 1 + i % 4, {124, 2, 5}));
+    show(Gallery::createScene());
+    until(1.0);
+    Gallery* gallery = layer<Gallery>();
+    ASSERT_EQ(gallery->cards().size(), 6u);
+    EXPECT_EQ(gallery->pageCount(), 2);
+    expectInside(gallery->backButton(), "back button");
+    for (const zv::Sprite* card : gallery->cards()) expectInside(card, "a card");
+    for (size_t a = 0; a < gallery->cards().size(); ++a)
+        for (size_t b = a + 1; b < gallery->cards().size(); ++b)
+            EXPECT_FALSE(worldBox(gallery->cards()[a]).intersectsRect(worldBox(gallery->cards()[b])));
+    EXPECT_FALSE(worldBox(gallery->backButton()).intersectsRect(worldBox(gallery->cards()[0])));
+    picture("gallery");
+    gallery->openLarge(0);
+    until(1.5);
+    ASSERT_TRUE(gallery->isLargeOpen());
+    expectInside(gallery->getChildByName("large view")->getChildByName("treat"), "the treat shown large");
+    picture("gallery-large");
+}
+
 TEST_P(MenuLayout, LoadingBarIsOnScreen) {
     show(Loading_Screen::createScene());
     until(1.5);
@@ -134,5 +181,5 @@ TEST_P(MenuLayout, RatePopupIsCentredAndDimsEverything) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
                          ::testing::Values(Screen{"640x1136", {640, 1136}}, Screen{"1080x2340", {1080, 2340}},
-                                           Screen{"1536x2048", {1536, 2048}}),
+                                           Screen{"1536x2048", {1536, 2048}}, Screen{"320x480", {320, 480}}),
                          [](const ::testing::TestParamInfo<Screen>& p) { return std::string("s") + p.param.name; });

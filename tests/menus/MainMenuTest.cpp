@@ -7,6 +7,7 @@
 
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/menus/Gallery.h"
 #include "game/menus/Loading_Screen.h"
 #include "game/menus/Main_Scrren.h"
 
@@ -235,4 +236,18 @@ TEST_F(MainMenuTest, TapsFindTheirButtonsInASceneSquashedForABanner) {
     EXPECT_GT(play.y, menu->node(M::Play)->getPositionY());
     tap(play);
     EXPECT_EQ(menu->pendingAction(), 1);
+}
+
+TEST_F(MainMenuTest, TheGalleryButtonSpinsUpWithTheOthersAndOpensTheGallery) {
+    M* menu = openMenu();
+    EXPECT_EQ(menu->node(M::GalleryButton)->getScale(), 0.f);
+    tap(centreOf(M::GalleryButton));  // locked until 5.1 s
+    until(5.2);
+    EXPECT_NEAR(menu->node(M::GalleryButton)->getScale(), 1.0, 1e-3);
+    tap(centreOf(M::GalleryButton));
+    EXPECT_EQ(effectCount("tap button.mp3"), 1);
+    tap(centreOf(M::Play));
+    EXPECT_EQ(effectCount("particle_sparkle.mp3"), 0) << "the menu is being left";
+    wait(1.6);
+    EXPECT_NE(layer<Gallery>(), nullptr);
 }

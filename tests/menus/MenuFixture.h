@@ -63,6 +63,7 @@ protected:
     void tap(double x, double y) { game_.tap(x, y); }
     void tap(const zv::Vec2& p) { game_.tap(p); }
     void back() { game_.back(); }
+    void drag(const zv::Vec2& from, const zv::Vec2& to, double seconds) { game_.drag(from, to, seconds); }
     // Answers the open parental gate once it has settled: the right answer, as a
     // grown-up would, or a wrong one. False when no gate (or no such answer) shows.
     // With `holdFinger` the finger stays down (the answer acts as it touches), so

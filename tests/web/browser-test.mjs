@@ -2,7 +2,7 @@
 // events on the canvas from the splash through the menu and the level select
 // into the flavour scene, a bottle poured; the canvas then matches the
 // headless game's picture of the same frame, fed the same touches at the same
-// frames, and both games' state dumps are the same. Also: a setting survives a reload, the page's script API, and a
+// frames, and both games' state dumps are the same. Also: a setting and a finished treat survive a reload, the page's script API, and a
 // `?script=` run writing its dumps to the console.
 //
 //   node tests/web/browser-test.mjs --web build/web --game build/game/zuvirazov [--out DIR]
@@ -305,6 +305,35 @@ try {
     expect(store.isMusicOn === false, `isMusicOn after the reload: ${JSON.stringify(store.isMusicOn)}`);
     const picture = await page.evaluate(() => Module.FS.analyzePath('/data/treat-test.png').exists);
     expect(picture, 'a picture saved in the writable folder is gone after the reload');
+  });
+
+  await check('a finished treat stays in the gallery across a reload', async () => {
+    // The walk of the headless demo of cart 3 (the watermelon, whose eating
+    // scene follows its one recipe scene), played by the page from its start.
+    const data = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-demo-'));
+    const demo = spawnSync(game, ['--headless', '--device', `${W}x${H}`, '--seed', '1', '--date', '2024-03-05',
+      '--demo', '3', '--data-dir', data], { encoding: 'utf8' });
+    expect(demo.status === 0, `the headless demo failed (${demo.status}): ${demo.stderr}`);
+    const walk = fs.readFileSync(path.join(data, 'demo', 'script.txt'), 'utf8')
+      .split('\n').filter((line) => !/^\s*(shot|dump)\b/.test(line)).join('\n');
+    await page.reload();
+    await page.waitForFunction(() => window.zuvirazov && window.zuvirazov.ready, null, { timeout: TIMEOUT });
+    const played = await page.evaluate((lines) => zuvirazov.run(lines), walk);
+    expect(played.ok, played.error);
+    let gallery = (await dump(page)).gallery;
+    expect(gallery && gallery.count === 1 && gallery.newest.recipe === 4,
+      `the gallery after the watermelon: ${JSON.stringify(gallery)}`);
+    expect(await page.evaluate(() => zuvirazov.persist()), 'the saved game was not written');
+    await page.reload();
+    await page.waitForFunction(() => window.zuvirazov && window.zuvirazov.ready, null, { timeout: TIMEOUT });
+    gallery = (await dump(page)).gallery;
+    expect(gallery && gallery.count === 1, `the gallery after the reload: ${JSON.stringify(gallery)}`);
+    const kept = await page.evaluate((g) => [g.picture, g.thumbnail].every((f) => Module.FS.analyzePath('/data/' + f).exists),
+      gallery.newest);
+    expect(kept, 'the treat\'s files are gone after the reload');
+    const shown = await page.evaluate(() => zuvirazov.run('open Gallery\nwait 1\ndump -'));
+    expect(shown.ok && shown.dumps[0].scene === 'Gallery', `open Gallery: ${JSON.stringify(shown).slice(0, 200)}`);
+    fs.rmSync(data, { recursive: true, force: true });
   });
 
   await check('a damaged saved game is moved aside and the game starts afresh', async () => {

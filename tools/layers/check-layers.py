@@ -24,6 +24,7 @@ RULES = [
     ("game/ads/", ("game/scenes/", "game/menus/", "game/app/"), "the ads know no scene or menu"),
     ("game/menus/", ("game/scenes/", "game/app/"), "menus reach scenes through the frame's wiring"),
     ("game/scenes/", ("game/menus/", "game/app/"), "scenes reach menus through the frame's wiring"),
+    ("game/gallery/", ("game/scenes/", "game/menus/", "game/app/"), "the gallery's keeping knows no scene or menu"),
 ]
 GAME_OUTSIDE_APP = ("platform/",)
 GAME_NAME = "zuvirazov"

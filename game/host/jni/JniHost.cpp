@@ -158,6 +158,29 @@ void JniHost::callStaticVoidString(const char* method, const std::string& arg) {
     m.env->DeleteLocalRef(text);
 }
 
+std::string JniHost::callStaticString(const char* method) {
+    StaticMethod m(method, "()Ljava/lang/String;");
+    if (!m) return {};
+    auto text = static_cast<jstring>(m.env->CallStaticObjectMethod(m.cls, m.id));
+    if (clearException(m.env) || !text) return {};
+    std::string out;
+    if (const char* chars = m.env->GetStringUTFChars(text, nullptr)) {
+        out = chars;
+        m.env->ReleaseStringUTFChars(text, chars);
+    }
+    clearException(m.env);
+    m.env->DeleteLocalRef(text);
+    return out;
+}
+
+std::string JniHost::filesFolder() {
+    std::string folder = callStaticString("getFilesFolder");
+    if (folder.empty() || folder[0] != '/' || folder.find("/../") != std::string::npos ||
+        folder.find('\0') != std::string::npos)
+        return {};
+    return folder;
+}
+
 void JniHost::showExitPop() { callStaticVoid("showExitPop"); }
 void JniHost::showLoadingBar() { callStaticVoid("showLoadingBar"); }
 void JniHost::sharePhoto(const std::string& path) { callStaticVoidString("sharePhoto", path); }

@@ -9,6 +9,8 @@
 
 #include <jni.h>
 
+#include <string>
+
 #include "game/host/HostActivity.h"
 
 class JniHost : public HostActivity {
@@ -41,8 +43,14 @@ public:
     // content rating, no advertising id; called before every ad request.
     void setAdRequestFlags(const AdRequestFlags& flags) override;
 
+    // The activity's files folder ("getFilesFolder", its getFilesDir()), where
+    // the store, the pictures and the treat gallery are kept. Empty when the
+    // activity has no such method or answers anything but an absolute path.
+    static std::string filesFolder();
+
     // The generic forms the methods above use; public for tests of missing methods.
     static void callStaticVoid(const char* method);
     static bool callStaticBool(const char* method);
     static void callStaticVoidString(const char* method, const std::string& arg);
+    static std::string callStaticString(const char* method);
 };

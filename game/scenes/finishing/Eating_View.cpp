@@ -16,6 +16,7 @@
 #include "engine/services/TextureCache.h"
 #include "game/core/Globals.h"
 #include "game/core/mechanics/Pictures.h"
+#include "game/gallery/TreatGallery.h"
 #include "game/scenes/finishing/Coco_Layer_Treat.h"
 #include "game/scenes/finishing/Decoration.h"
 #include "game/scenes/watermelon/Candy_View_4_Layout.h"
@@ -135,6 +136,7 @@ zv::Sprite* Eating_View::redrawTreat() {
 bool Eating_View::buildScene() {
     setName(frameRow().scene);
     if ((stick_ = makeStick())) addChild(stick_, stick_->getLocalZOrder());
+    keepFinishedTreat(K::kSavedPicture, Which_Level);  // whole, before the first bite
     mask_ = BiteMask::build(this, loadSavedPicture(), zv::Vec2(getContentSize().width, getContentSize().height) * 0.5f,
                             K::kMaskZ);
     return mask_.isBuilt();
