@@ -286,6 +286,7 @@ void AdNetwork::walkBanner() {
     const std::vector<std::string>& order = bannerAdSequence;
     while (bannerCursor < order.size()) {
         const std::string& name = order[bannerCursor++];
+        if (!servesChildren(name, "banner")) continue;
         if (name == kAdmob) {
             bool available = admob().isAvailable(kAdmobBanner);
             if (available) {

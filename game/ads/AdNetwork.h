@@ -78,7 +78,7 @@ public:
 private:
     AdNetwork();
     // False (with one log line) for a known network that config/host.ini does
-    // not list as certified to serve apps for children.
+    // not list as certified to serve apps for children; every walk skips it.
     static bool servesChildren(const std::string& name, const char* walk);
     void walkFullAd(int64_t now);
     void walkRewardAd();

@@ -3,6 +3,7 @@
 // host and to the plug-ins, and lands with it in the host record; networks not
 // certified for children are skipped by the interstitial and rewarded walks.
 
+#include <algorithm>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -188,3 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"showApplovinFullAd", "showStartAppFullAd", "showApplovinRewardAd",
                                      "showStartAppRewardAd"}},
                       CertifiedCase{"STARTAPP, UNITY", "STARTAPP", "STARTAPP", {"showApplovinFullAd"}}));
+
+TEST_F(ChildAds, TheBannerWalkSkipsNetworksNotCertifiedForChildrenToo) {
+    setAdNetworksForChildren("STARTAPP");
+    admob->available = {"home"};
+    AdNetwork::destroyInstance();  // the default banner order: ADMOB, APPLOVIN, STARTAPP
+    Host::clearRecords();
+    ads().showBannerAds();
+    EXPECT_TRUE(admob->shown.empty()) << "AdMob is not certified here";
+    const std::vector<std::string> calls = hostCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "appLovinBannerLoad"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "startAppBannerLoad"), 1);
+}
