@@ -15,8 +15,9 @@ void demoEatingView(DemoScript& demo) {
     // watermelon recipe in the game layer's own units.
     const double top = std::max(860.0 * demo.ry(), demo.layerY() + 860.0);
     const double bottom = std::min(380.0 * demo.ry(), demo.layerY() + 380.0);
-    // The rows from here down hold the treats' bodies on every screen.
-    const double bodyTop = std::max(770.0 * demo.ry(), demo.layerY() + 770.0);
+    // The rows from here down hold the treats' bodies on every screen: they
+    // stand some 250 units above the stick's place L(x, 505).
+    const double bodyTop = std::max(505.0 * demo.ry() + 250.0, demo.layerY() + 770.0);
     int bites = 0;
     const auto row = [&](double y) {
         for (double x = cx - 136.0; x <= cx + 136.0; x += 34.0) {
