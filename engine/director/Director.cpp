@@ -226,7 +226,10 @@ void Director::mainLoop(float dt) {
     if (releaseUnusedPictures_) {
         // The leaving scene is gone now: pictures no running scene uses go with it.
         releaseUnusedPictures_ = false;
-        if (TextureCache::getInstance().removeUnusedTextures() > 0) returnFreedMemory();
+        TextureCache& cache = TextureCache::getInstance();
+        const bool released = cache.removeUnusedTextures() > 0;
+        // A scene's pictures on as few pages as a fresh start would give it.
+        if (cache.repackScatteredPages() || released) returnFreedMemory();
     }
 }
 

@@ -53,6 +53,20 @@ Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int w, int h) 
     });
 }
 
+void Texture2D::moveRegion(Texture2D* page, int x, int y) {
+    if (!page_ || !page) return;
+    page = page->getPage();
+    page->retain();
+    page_->release();
+    page_ = page;
+    const float pw = float(page_->width_), ph = float(page_->height_);
+    u0_ = float(x) / pw;
+    v0_ = float(y) / ph;
+    u1_ = float(x + width_) / pw;
+    v1_ = float(y + height_) / ph;
+    flippedY_ = page_->flippedY_;
+}
+
 Texture2D* Texture2D::createGpuOnly(int w, int h, uint32_t gpuName) {
     return createAutoreleasedWith<Texture2D>([&](Texture2D& t) {
         t.width_ = w;

@@ -25,6 +25,9 @@ public:
     static Texture2D* createWithPixels(int w, int h, std::vector<uint8_t> premultipliedRgba);
     // A region of `page` (pixel rectangle, origin top-left of the page).
     static Texture2D* createRegion(Texture2D* page, int x, int y, int w, int h);
+    // Moves a region to another page (the atlas repacks a scene's pictures);
+    // drawing reads the coordinates each frame, so holders see the move.
+    void moveRegion(Texture2D* page, int x, int y);
     // A texture whose pixels live on the GPU only (render targets). Rows bottom first.
     static Texture2D* createGpuOnly(int w, int h, uint32_t gpuName);
 

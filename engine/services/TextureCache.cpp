@@ -62,6 +62,7 @@ struct TextureCache::Page {
     struct Placed {
         int x, y, w, h;
         PixelMaker pixels;
+        const Texture2D* region;  // not owned: compared only while the cache holds it
     };
     // Shared with the page's pixel source, which may outlive the cache's page.
     std::shared_ptr<std::vector<Placed>> placed = std::make_shared<std::vector<Placed>>();
@@ -141,7 +142,8 @@ Texture2D* TextureCache::getWhite() {
     return white_.get();
 }
 
-Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std::string& name, PixelMaker again) {
+Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std::string& name, PixelMaker again,
+                              Texture2D* into) {
     if (w > kMaxAtlasedSide || h > kMaxAtlasedSide) {
         Texture2D* t = Texture2D::createWithPixels(w, h, std::move(src));
         t->setPixelSource(std::move(again));
@@ -172,7 +174,7 @@ Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std:
         page = pages_.back().get();
         place(*page, pw, ph, ox, oy);  // always fits an empty page
     }
-    page->placed->push_back(Page::Placed{ox, oy, w, h, std::move(again)});
+    page->placed->push_back(Page::Placed{ox, oy, w, h, std::move(again), nullptr});
 
     Texture2D* pageTex = page->texture.get();
     if (!pageTex->pixels().empty()) {
@@ -184,8 +186,14 @@ Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std:
         blitPadded(patch.pixels, pw, 0, 0, src, w, h, kPad);
         pageTex->addPatch(std::move(patch));
     }
-    Texture2D* region = Texture2D::createRegion(pageTex, ox + kPad, oy + kPad, w, h);
-    region->setDebugName(name);
+    Texture2D* region = into;
+    if (region) {
+        region->moveRegion(pageTex, ox + kPad, oy + kPad);
+    } else {
+        region = Texture2D::createRegion(pageTex, ox + kPad, oy + kPad, w, h);
+        region->setDebugName(name);
+    }
+    page->placed->back().region = region;
     return region;
 }
 
@@ -270,6 +278,67 @@ size_t TextureCache::removeUnusedTextures() {
                                 [](const std::unique_ptr<Page>& p) { return p->texture->getReferenceCount() == 1; }),
                  pages_.end());
     return removed;
+}
+
+bool TextureCache::repackScatteredPages() {
+    // The pictures the cache holds, page by page in the order they came.
+    std::unordered_set<const Texture2D*> held;
+    for (const auto& [key, t] : textures_)
+        if (t->isRegion()) held.insert(t.get());
+    for (const auto* t : {&placeholder_, &softDot_, &white_})
+        if (*t) held.insert(t->get());
+    struct Item {
+        Texture2D* region;
+        int w, h;
+        PixelMaker pixels;
+    };
+    std::vector<Item> items;
+    size_t used = 0;
+    for (const auto& page : pages_) {
+        bool any = false;
+        for (const Page::Placed& p : *page->placed) {
+            if (!held.count(p.region)) continue;
+            // A dead region's address may have been reused: the entry counts only
+            // when the held picture sits exactly there.
+            const Texture2D* r = p.region;
+            if (r->getPage() != page->texture.get() || r->getPixelsWide() != p.w || r->getPixelsHigh() != p.h ||
+                r->u0() != float(p.x + kPad) / float(kPageSize) || r->v0() != float(p.y + kPad) / float(kPageSize))
+                continue;
+            // Still held by the cache, so the cast only drops the const of our own pointer.
+            items.push_back(Item{const_cast<Texture2D*>(p.region), p.w, p.h, p.pixels});
+            any = true;
+        }
+        used += any ? 1 : 0;
+    }
+    if (used < 2) return false;
+    // How many pages a fresh packing in arrival order needs.
+    size_t needed = 0;
+    {
+        std::vector<stbrp_node> nodes(kPageSize);
+        stbrp_context ctx{};
+        bool open = false;
+        for (const Item& it : items) {
+            stbrp_rect r{};
+            r.w = it.w + 2 * kPad;
+            r.h = it.h + 2 * kPad;
+            if (open && stbrp_pack_rects(&ctx, &r, 1) && r.was_packed) continue;
+            stbrp_init_target(&ctx, kPageSize, kPageSize, nodes.data(), int(nodes.size()));
+            stbrp_pack_rects(&ctx, &r, 1);
+            open = true;
+            ++needed;
+        }
+    }
+    if (needed >= used) return false;
+    // The old pages stay alive through regions the cache does not know (and
+    // through pictures that cannot be made again, which stay where they are).
+    std::vector<std::unique_ptr<Page>> old = std::move(pages_);
+    pages_.clear();
+    for (Item& it : items) {
+        std::vector<uint8_t> px = it.pixels();
+        if (px.size() != size_t(it.w) * it.h * 4) continue;
+        pack(std::move(px), it.w, it.h, it.region->getDebugName(), std::move(it.pixels), it.region);
+    }
+    return true;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& name) const {

@@ -44,6 +44,10 @@ public:
     // from. The director calls it after a scene change. Returns how many went.
     size_t removeUnusedTextures();
     void removeTextureForKey(const std::string& name);
+    // After a scene change: when the cached pictures are spread over more pages
+    // than a fresh packing needs, they move into a fresh page set (regions keep
+    // their objects, so sprites follow). Returns whether they moved.
+    bool repackScatteredPages();
 
     // Names asked for and not found, in first-asked order, each once.
     const std::vector<std::string>& getMissingNames() const { return missing_; }
@@ -68,7 +72,7 @@ public:
 private:
     TextureCache() = default;
     Texture2D* pack(std::vector<uint8_t> premultiplied, int w, int h, const std::string& name,
-                    std::function<std::vector<uint8_t>()> again);
+                    std::function<std::vector<uint8_t>()> again, Texture2D* into = nullptr);
     void forgetName(const std::string& key);
 
     // A skyline packer per page (stb_rect_pack): pictures arrive one at a time,

@@ -144,6 +144,9 @@ void Level_Screen::buildStreet() {
 // end, but tall phones show more sky and road, and tablets see past both ends
 // of it. Mirror images of the pictures' edges fill that room, so no bare band
 // shows; they are children of the backgrounds and move with the street.
+// The sky's mirror is stretched upwards from the seam: the room of the
+// tallest screens then shows only the pictures' top rows of sky, not the
+// clouds and the shops' cone balls hanging upside down from the top edge.
 void Level_Screen::addStreetBleed() {
     const bool tall = GameLayerPositionY > 0.f;
     const bool wide = GameLayerPositionX > 0.f;
@@ -156,12 +159,16 @@ void Level_Screen::addStreetBleed() {
         copy->setFlippedY(flipY);
         copy->setName("bleed");
         bg->addChild(copy, -1);
+        return copy;
     };
     for (int i = 1; i <= Street::kBackgrounds; ++i) {
         zv::Sprite* bg = backgrounds_[i - 1];
         if (!bg) continue;
         if (tall) {
-            mirror(bg, 0.f, 1.f, false, true);
+            zv::Sprite* sky = mirror(bg, 0.f, 1.f, false, true);
+            sky->setAnchorPoint(zv::Vec2(0.5f, 0.f));
+            sky->setPositionY(bg->getContentSize().height);
+            sky->setScaleY(Street::kSkyStretch);
             mirror(bg, 0.f, -1.f, false, true);
         }
         if (wide && i == 1) mirror(bg, -1.f, 0.f, true, false);

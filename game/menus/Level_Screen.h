@@ -42,6 +42,8 @@ public:
         static constexpr const char* kEvenBackground = "Level_Bg_2.png";  // 2 and 4
         static constexpr float kFirstX = 320, kFirstY = 568;
         static constexpr int kBackgroundZ = 0;
+        // the sky's mirror above the street: its top rows, stretched (clouds start 90 rows down)
+        static constexpr float kSkyStretch = 6.f;
         static constexpr const char* kCartFormat = "cart_%d.png";
         static constexpr int kCartZ = 5;
         static constexpr zv::Vec2 kCarts[4] = {{320, 453}, {960, 300}, {1600, 453}, {2240, 300}};

@@ -9,6 +9,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/Image.h"
 #include "game/menus/Level_Screen.h"
 #include "game/menus/Main_Scrren.h"
 #include "game/menus/RatePopup.h"
@@ -155,6 +156,46 @@ TEST_F(LevelSelectTest, MirroredEdgesFillTallAndWideScreens) {
         EXPECT_EQ(bleeds(level->background(2)), 0);
         EXPECT_EQ(bleeds(level->background(4)), 1);
     }
+}
+
+// On the tallest screens (9:21) the room above the street shows a lot of the
+// top edge: it must read as more sky, not as a mirrored cloud or the shop's
+// upside-down cone ball hanging from the top of the screen.
+TEST_F(LevelSelectTest, TheSkyAboveTheStreetOnTheTallestScreenIsOnlySky) {
+    launch({1080, 2880}, /*draw*/ true);
+    show(LS::createScene());
+    LS* level = layer<LS>();
+    until(4.3);  // the pan has ended
+    // What floats over the street is not the street.
+    level->homeButton()->setVisible(false);
+    for (zv::Sprite* b : bubbles(level)) b->setVisible(false);
+    if (level->swipeHand()) level->swipeHand()->setVisible(false);
+    frames(1);
+
+    const std::string file = (dataDir() / "sky.png").string();
+    std::string error;
+    ASSERT_TRUE(host().shot(file, error)) << error;
+    zv::Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(file));
+    const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
+    const float k = float(shot.getWidth()) / visible.width;
+    const int playTop = int((shot.getHeight() - visible.height * k) * 0.5f);
+    zv::Sprite* bg = level->background(4);
+    const float seam = bg->convertToWorldSpace(zv::Vec2(0, bg->getContentSize().height)).y;
+    ASSERT_LT(seam, visible.height - 100.f) << "this screen must show room above the street";
+    const int seamRow = playTop + int((visible.height - seam) * k) - 2;
+
+    // The pictures' sky runs from (169, 220, 255) at the top to paler blue
+    // further down; clouds are white, the cone balls pink or outlined dark.
+    auto isSky = [](const uint8_t* p) { return p[0] >= 160 && p[0] <= 200 && p[1] >= 214 && p[1] <= 235 && p[2] >= 248; };
+    int notSky = 0, firstX = -1, firstY = -1;
+    for (int y = playTop + 1; y < seamRow; ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            if (!isSky(shot.pixel(x, y)) && notSky++ == 0) firstX = x, firstY = y;
+    const uint8_t* first = notSky ? shot.pixel(firstX, firstY) : nullptr;
+    EXPECT_EQ(notSky, 0) << "first at pixel " << firstX << "," << firstY << " (play area from row " << playTop
+                         << ", street from row " << seamRow << "), colour "
+                         << (first ? testing::PrintToString(std::vector<int>{first[0], first[1], first[2]}) : "");
 }
 
 TEST_F(LevelSelectTest, AFingerDownDuringThePanDoesNotJumpTheStreetWhenTouchesComeBack) {

@@ -161,6 +161,42 @@ TEST(Atlas, UnusedPicturesAreReleasedAndUsedOrRegisteredOnesStay) {
     EXPECT_TRUE(found);
 }
 
+// A scene whose pictures landed on the end of one page and the start of the
+// next (the page was left partly full by the scene before) gets them back on
+// one page once the old pictures are gone; sprites follow and draw the same.
+TEST(Atlas, ScatteredPicturesMoveToAFreshPageAndDrawTheSame) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    // 512-pixel squares with their padding: nine fit a page.
+    for (int i = 0; i < 8; ++i) cache.addImage(picture(i, 512, 512), "old " + std::to_string(i));
+    RefPtr<Node> scene = Node::create();
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::createWithTexture(cache.addImage(picture(20 + i, 512, 512), "new " + std::to_string(i)));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(float(i) * 100.f, float(i) * 60.f);
+        scene->addChild(s);
+    }
+    const auto* firstPage = static_cast<Sprite*>(scene->getChildren()[0])->getTexture()->getPage();
+    EXPECT_NE(firstPage, static_cast<Sprite*>(scene->getChildren()[1])->getTexture()->getPage());
+    GLRenderer* r = zvtest::renderer();
+    ASSERT_NE(r, nullptr);
+    const Image before = zvtest::renderToImage(*scene);
+    EXPECT_EQ(r->getDrawCallsLastFrame(), 2u);
+
+    for (int i = 0; i < 8; ++i) cache.removeTextureForKey("old " + std::to_string(i));
+    AutoreleasePool::instance().drain();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getAtlasPageCount(), 2u);
+    EXPECT_TRUE(cache.repackScatteredPages());
+    EXPECT_EQ(cache.getAtlasPageCount(), 1u);
+    const auto* page = static_cast<Sprite*>(scene->getChildren()[0])->getTexture()->getPage();
+    for (Node* n : scene->getChildren()) EXPECT_EQ(static_cast<Sprite*>(n)->getTexture()->getPage(), page);
+    EXPECT_TRUE(samePixels(zvtest::renderToImage(*scene), before));
+    EXPECT_EQ(r->getDrawCallsLastFrame(), 1u);
+    // Already as tight as it gets: nothing moves again.
+    EXPECT_FALSE(cache.repackScatteredPages());
+}
+
 // Puts the search paths back and forgets the pictures found through them, so
 // the blank picture this test adds in front hides no fixture from later tests
 // of the same process.

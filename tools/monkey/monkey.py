@@ -144,7 +144,8 @@ class Run:
         self.scenes.add(state.get("scene"))
         self.game_time = float(state.get("time", self.game_time))
         if self.o.measure and self.game_time >= 3600.0 * len(self.samples):
-            self.samples.append((self.game_time / 3600.0, rss_kb(self.proc.pid), len(line)))
+            lists = [len(state.get(k) or []) for k in ("sounds", "host", "messages", "files", "missing")]
+            self.samples.append((self.game_time / 3600.0, rss_kb(self.proc.pid), len(line), lists))
         self.nodes = []
         self.all_nodes = []
         self.next_box = None
@@ -401,7 +402,8 @@ def main():
                     help="kinds that make the exit status 1 (stuck is reported either way)")
     ap.add_argument("--out", default="monkey-findings", help="folder for the findings and their scripts")
     ap.add_argument("--measure", default="",
-                    help="CSV file: run, simulated hour, RSS (kB), dump size (bytes), once an hour")
+                    help="CSV file, once a simulated hour: run, hour, RSS (kB), dump size (bytes), and the "
+                         "lengths of the dump's sounds, host, messages, files and missing lists")
     ap.add_argument("--jobs", type=int, default=1,
                     help="runs played at once, each a game process of its own (the same runs as with 1)")
     o = ap.parse_args()
@@ -431,8 +433,8 @@ def main():
         finding, run_events, run_time, run_scenes, samples = result
         if o.measure:
             with open(o.measure, "a") as out:
-                for hour, rss, size in samples:
-                    out.write("%d,%.3f,%d,%d\n" % (n, hour, rss, size))
+                for hour, rss, size, lists in samples:
+                    out.write("%d,%.3f,%d,%d,%s\n" % (n, hour, rss, size, ",".join(str(k) for k in lists)))
         events += run_events
         played += run_time
         scenes |= run_scenes
