@@ -1,9 +1,10 @@
 // Every button of every screen, tapped without a grown-up: no link, mail or
 // share reaches the host. On each screen (the menus, the rate popup with one
 // and with five stars, and every recipe scene with its settings panel
-// unfolded) the centre of every node that shows a picture is tapped, each on
-// the screen opened anew; where the parental gate opens it is closed again.
-// The places the gate opened for must include the screen's own leaving buttons.
+// unfolded, the gallery with a few treats and its large view) the centre of
+// every node that shows a picture is tapped, each on the screen opened anew;
+// where the parental gate opens it is closed again. The places the gate opened
+// for must include the screen's own leaving buttons, and no treat is deleted.
 
 #include "MenuFixture.h"
 
@@ -11,10 +12,14 @@
 
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Image.h"
 #include "engine/services/System.h"
 #include "game/core/Globals.h"
 #include "game/core/gate/ParentalGate.h"
+#include "game/gallery/TreatGallery.h"
 #include "game/host/CommanBridge.h"
+#include "game/menus/Gallery.h"
 #include "game/menus/Level_Screen.h"
 #include "game/menus/Main_Scrren.h"
 #include "game/menus/RatePopup.h"
@@ -79,6 +84,15 @@ protected:
         }
         return asked;
     }
+    // `n` small treats in the gallery, one of each recipe in turn.
+    void keepTreats(int n) {
+        const std::string source = zv::FileUtils::getInstance()->getWritablePath() + "walk-treat.png";
+        zv::Image treat(60, 90);
+        for (int y = 10; y < 80; ++y)
+            for (int x = 10; x < 50; ++x) treat.pixel(x, y)[0] = 220, treat.pixel(x, y)[3] = 255;
+        ASSERT_TRUE(treat.saveToFile(source));
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(TreatGallery::instance().keep(source, 1 + i % 4, {124, 2, 5}));
+    }
     void unfoldPanel() {
         zv::Scene* scene = runningScene();
         for (zv::Node* child : scene ? scene->getChildren() : std::vector<zv::Node*>{}) {
@@ -97,6 +111,8 @@ protected:
 
 TEST_F(GateWalk, NoButtonOfAnyScreenReachesTheHostWithoutAPassedGate) {
     launch();
+    constexpr int kTreats = 3;
+    keepTreats(kTreats);
     std::vector<Screen> screens;
     screens.push_back({"Main_Scrren", [this] {
                            show(Main_Scrren::createScene());
@@ -108,6 +124,21 @@ TEST_F(GateWalk, NoButtonOfAnyScreenReachesTheHostWithoutAPassedGate) {
                            wait(5.0);
                        },
                        {}});
+    screens.push_back({"Gallery", [this] {
+                           show(Gallery::createScene());
+                           until(1.0);
+                       },
+                       {}});
+    screens.push_back({"Gallery large view", [this] {
+                           show(Gallery::createScene());
+                           until(1.0);
+                           Gallery* gallery = layer<Gallery>();
+                           ASSERT_NE(gallery, nullptr);
+                           ASSERT_FALSE(gallery->cards().empty());
+                           tap(worldCentre(gallery->cards()[0]));
+                           ASSERT_TRUE(gallery->isLargeOpen());
+                       },
+                       {GatePlace::GalleryDelete, GatePlace::GalleryShare}});
     for (int stars : {1, 5}) {
         screens.push_back({"RatePopup " + std::to_string(stars), [this, stars] {
                                show(RecipeStandIn::createScene("Candy_View_2"));
@@ -138,5 +169,6 @@ TEST_F(GateWalk, NoButtonOfAnyScreenReachesTheHostWithoutAPassedGate) {
         EXPECT_EQ(leftTheGame(), 0);
         EXPECT_TRUE(zv::System::getOpenedURLs().empty());
         EXPECT_FALSE(isShareRunning);
+        EXPECT_EQ(TreatGallery::instance().count(), kTreats) << "a treat went without a grown-up";
     }
 }
