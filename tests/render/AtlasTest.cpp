@@ -206,11 +206,23 @@ TEST(Atlas, ScatteredPicturesMoveToAFreshPageAndDrawTheSame) {
     EXPECT_FALSE(cache.repackScatteredPages());
 }
 
+// Puts the search paths back and forgets the pictures found through them, so
+// the blank picture this test adds in front hides no fixture from later tests
+// of the same process.
+struct RestoreSearchPaths {
+    std::vector<std::string> saved = FileUtils::getInstance()->getSearchPaths();
+    ~RestoreSearchPaths() {
+        FileUtils::getInstance()->setSearchPaths(saved);
+        TextureCache::getInstance().removeAllTextures();
+    }
+};
+
 // A name is resolved once; a change of search paths resolves it afresh.
 TEST(Atlas, ANewSearchPathFindsTheNewPictureOfAName) {
     TextureCache& cache = TextureCache::getInstance();
     cache.removeAllTextures();
-    const std::string name = zvtest::fixture("card.png");
+    const std::string name = zvtest::fixture("card.png");  // sets up the fixture search path
+    const RestoreSearchPaths restore;
     const int oldWidth = cache.addImage(name)->getPixelsWide();
     const std::string dir = zvtest::tempDir();
     ASSERT_TRUE(Image(oldWidth + 7, 5).saveToFile(dir + "/" + name));
