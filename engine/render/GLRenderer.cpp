@@ -347,8 +347,16 @@ struct GLRenderer::Impl {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->getPixelsWide(), page->getPixelsHigh(), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, page->pixelsForUpload().data());
+            if (page->startsBlank()) {
+                // A fresh atlas page: storage on the GPU, then each picture on its own.
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->getPixelsWide(), page->getPixelsHigh(), 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                for (const Texture2D::Patch& p : page->pendingPatches())
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->getPixelsWide(), page->getPixelsHigh(), 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, page->pixelsForUpload().data());
+            }
             page->uploaded(name);
             return;
         }

@@ -36,6 +36,15 @@ Texture2D* Texture2D::createWithPixels(int w, int h, std::vector<uint8_t> rgba) 
     });
 }
 
+Texture2D* Texture2D::createBlankPage(int w, int h) {
+    return createAutoreleasedWith<Texture2D>([&](Texture2D& t) {
+        t.width_ = std::max(w, 1);
+        t.height_ = std::max(h, 1);
+        t.blank_ = true;
+        return true;
+    });
+}
+
 Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int w, int h) {
     if (!page) return nullptr;
     return createAutoreleasedWith<Texture2D>([&](Texture2D& t) {
@@ -99,6 +108,7 @@ const std::vector<uint8_t>& Texture2D::pixelsForUpload() {
 
 void Texture2D::uploaded(uint32_t gpuName) {
     setGpuName(gpuName);
+    blank_ = false;  // a later upload (a new context) rebuilds the full pixels
     patches_.clear();
     if (source_) std::vector<uint8_t>().swap(pixels_);
 }

@@ -23,6 +23,9 @@ public:
 
     // A page (or stand-alone texture) of w x h premultiplied RGBA8 pixels, rows top first.
     static Texture2D* createWithPixels(int w, int h, std::vector<uint8_t> premultipliedRgba);
+    // A page that starts blank on the GPU: every picture goes up as a patch, so
+    // no full-size CPU copy of it ever exists (a new GL context rebuilds it).
+    static Texture2D* createBlankPage(int w, int h);
     // A region of `page` (pixel rectangle, origin top-left of the page).
     static Texture2D* createRegion(Texture2D* page, int x, int y, int w, int h);
     // Moves a region to another page (the atlas repacks a scene's pictures);
@@ -85,6 +88,8 @@ public:
         std::vector<uint8_t> pixels;
     };
     void addPatch(Patch patch);
+    // Never uploaded yet and blank: the GL side makes it empty and sends the patches.
+    bool startsBlank() const { return blank_; }
     std::vector<Patch>& pendingPatches() { return patches_; }
     // For the GL side: the full pixels for a first upload (rebuilt when gone),
     // then uploaded() once the GPU has them.
@@ -107,6 +112,7 @@ private:
     float u0_ = 0.f, v0_ = 0.f, u1_ = 1.f, v1_ = 1.f;
     bool flippedY_ = false;
     bool gpuOnly_ = false;
+    bool blank_ = false;
     std::vector<uint8_t> pixels_;
     PixelSource source_;
     std::vector<Patch> patches_;

@@ -157,8 +157,9 @@ Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std:
     int ox = 0, oy = 0;
     if (!page || !place(*page, pw, ph, ox, oy)) {
         auto fresh = std::make_unique<Page>();
-        fresh->texture = Texture2D::createWithPixels(
-            kPageSize, kPageSize, std::vector<uint8_t>(size_t(kPageSize) * kPageSize * 4, 0));
+        // Blank on the GPU from the start: pictures go up as patches, so no
+        // 16 MiB CPU copy of the page lives next to the driver's.
+        fresh->texture = Texture2D::createBlankPage(kPageSize, kPageSize);
         fresh->texture->setDebugName(format("<atlas %zu>", pages_.size()));
         fresh->texture->setPixelSource([placed = fresh->placed] {
             std::vector<uint8_t> px(size_t(kPageSize) * kPageSize * 4, 0);
@@ -181,7 +182,7 @@ Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std:
         blitPadded(pageTex->mutablePixels(), kPageSize, ox, oy, src, w, h, kPad);
         pageTex->markDirtyRows(oy, oy + ph);
     } else {
-        // Uploaded already and its CPU copy gone: the picture goes up on its own.
+        // A blank page, or uploaded already with its CPU copy gone: the picture goes up on its own.
         Texture2D::Patch patch{ox, oy, pw, ph, std::vector<uint8_t>(size_t(pw) * ph * 4)};
         blitPadded(patch.pixels, pw, 0, 0, src, w, h, kPad);
         pageTex->addPatch(std::move(patch));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,8 +58,16 @@ TEST(Atlas, MixedPicturesShareOnePageAndKeepTheirPixels) {
         textures.emplace_back(cache.addImage(picture(int(i), sizes[i].w, sizes[i].h), "mixed " + std::to_string(i)));
     EXPECT_EQ(cache.getAtlasPageCount(), 1u);
 
-    const Texture2D* page = textures.front()->getPage();
+    Texture2D* page = textures.front()->getPage();
     const int pw = page->getPixelsWide(), ph = page->getPixelsHigh();
+    // The page starts blank on the GPU: its pictures wait as patches, and no
+    // CPU copy of the whole page exists.
+    EXPECT_TRUE(page->pixels().empty());
+    std::vector<uint8_t> pixels(size_t(pw) * ph * 4, 0);
+    for (const Texture2D::Patch& patch : page->pendingPatches())
+        for (int y = 0; y < patch.h; ++y)
+            std::copy_n(&patch.pixels[size_t(y) * patch.w * 4], size_t(patch.w) * 4,
+                        &pixels[(size_t(patch.y + y) * pw + size_t(patch.x)) * 4]);
     for (size_t i = 0; i < textures.size(); ++i) {
         const Texture2D* t = textures[i].get();
         ASSERT_EQ(t->getPage(), page);
@@ -67,7 +76,7 @@ TEST(Atlas, MixedPicturesShareOnePageAndKeepTheirPixels) {
         // Corners and centre hold this picture's own pixels: no neighbour overlaps it.
         for (auto [x, y] : {std::pair{0, 0}, {sizes[i].w - 1, 0}, {0, sizes[i].h - 1},
                             {sizes[i].w - 1, sizes[i].h - 1}, {sizes[i].w / 2, sizes[i].h / 2}}) {
-            const uint8_t* p = &page->pixels()[(size_t(y0 + y) * pw + size_t(x0 + x)) * 4];
+            const uint8_t* p = &pixels[(size_t(y0 + y) * pw + size_t(x0 + x)) * 4];
             ASSERT_EQ(p[0], uint8_t(i)) << "picture " << i << " at " << x << "," << y;
             ASSERT_EQ(p[1], uint8_t(x));
             ASSERT_EQ(p[2], uint8_t(y));
