@@ -10,6 +10,10 @@
 
 namespace row_nudge {
 
+namespace {
+constexpr int kNudgeTag = 0x6e756467;  // the nudge's own sequence on the scroll view
+}
+
 float nudgeOffset(const ItemPanel& row) {
     const float end = row.endOffset().x;  // ≤ 0
     if (!(end < -1.f)) return 0.f;
@@ -38,7 +42,17 @@ void nudgeAfter(const ItemPanel& row, float delay) {
         steps.push_back(step(to, 0.f));
         steps.push_back(zv::DelayTime::create(kSlide));
     }
-    view->runAction(zv::Sequence::createWithVector(steps));
+    zv::Action* nudge = zv::Sequence::createWithVector(steps);
+    nudge->setTag(kNudgeTag);
+    view->runAction(nudge);
+}
+
+void stop(const ItemPanel& row) {
+    zv::ScrollView* view = row.scrollView();
+    if (!view || !view->getActionByTag(kNudgeTag)) return;
+    view->stopActionByTag(kNudgeTag);
+    // The row stays where the finger found it: what is under the finger is picked.
+    if (!view->isDragging()) view->setContentOffset(view->getContentOffset());
 }
 
 }  // namespace row_nudge

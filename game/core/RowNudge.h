@@ -10,6 +10,7 @@
 //   Candy_View_3       molds         the fade is over and the row is home
 //   Candy_View_4       glasses       the row is home
 //   Candy_View_4       sticks        the row is home
+//   Decoration         stickers      tab 1's opening scroll is over (first touch stops it)
 
 class ItemPanel;
 
@@ -21,6 +22,9 @@ inline constexpr int kTimes = 2;
 
 // Starts the nudge `delay` seconds from now (nothing when the row fits its window).
 void nudgeAfter(const ItemPanel& row, float delay);
+// Ends a running nudge where the row stands, so a touch picks the item under
+// the finger and the row moves no more (nothing when no nudge runs).
+void stop(const ItemPanel& row);
 // The offset x the nudge slides the row to (0 when it fits).
 float nudgeOffset(const ItemPanel& row);
 

@@ -72,7 +72,7 @@ TEST_P(DecorationBinary, PicksFromEveryTabSticksOnTheTreatAndGoesOnToEat) {
     leaveTreat(dir / "data/StikerToSave_2.png");
     ASSERT_TRUE(game.start(c.device, dir / "data"));
     game.send("open Decoration Which_Level=" + std::to_string(c.level) + " Candy_2_Shape=1");
-    game.send("wait 2.5");
+    game.send("wait 5.3");  // past the entry gate and the sticker row's nudge, whose end it taps
     state = game.dump();
     ASSERT_EQ(state["scene"], "Decoration") << game.errors();
     shot("1-panel");

@@ -18,6 +18,7 @@
 #include "engine/services/Store.h"
 #include "engine/services/TextureCache.h"
 #include "game/core/Globals.h"
+#include "game/core/RowNudge.h"
 #include "game/core/mechanics/Layout.h"
 #include "game/scenes/SceneTable.h"
 #include "game/scenes/finishing/Decoration.h"
@@ -137,9 +138,12 @@ TEST_F(DecorationTest, EntryBringsThePanelAndTabsInAndOpensTheGateAfterTheScroll
     EXPECT_FALSE(h.inputOn());
     h.wait(0.2);
     EXPECT_TRUE(h.inputOn());
-    // Tab 1's row is shown and has slid to its start; the others wait out of sight.
+    // Tab 1's row is shown and has slid to its start (and now nudges from
+    // there); the others wait out of sight.
     EXPECT_EQ(scene->tab(1).scrollView()->getPosition(), zv::Vec2(K::kScrollX, K::kScrollY));
-    EXPECT_NEAR(scene->tab(1).scrollView()->getContentOffset().x, 0.f, 0.01);
+    const float offset = scene->tab(1).scrollView()->getContentOffset().x;
+    EXPECT_LE(offset, 0.01f);
+    EXPECT_GE(offset, row_nudge::nudgeOffset(scene->tab(1)) - 0.01f);
     EXPECT_EQ(scene->tab(2).scrollView()->getPositionY(), K::kScrollParkY);
     EXPECT_NE(scene->tabButton(1)->getScale(), layout::baseScale()) << "tab 1 pulses";
 }
@@ -471,3 +475,45 @@ INSTANTIATE_TEST_SUITE_P(Screens, DecorationPlaces,
                                            PlaceCase{1080, 2340, 1, 1, 330, 275, 0.5f, 0, 0}));
 
 }  // namespace
+
+// Tab 1's row nudges once its opening scroll is home; the first touch ends the
+// nudge where the row stands and picks the sticker under the finger.
+TEST_F(DecorationTest, TheStickerRowNudgesAndATouchDuringItPicksTheStickerUnderTheFinger) {
+    start();
+    open(2);
+    const ItemPanel& row = scene->tab(1);
+    ASSERT_LT(row.endOffset().x, -1.f) << "the sticker row fits its window: no cue";
+    h.wait(2.05);
+    EXPECT_NEAR(row.scrollView()->getContentOffset().x, 0.f, 0.5f) << "the opening scroll is home";
+    h.wait(0.35);  // past the entry gate, mid-nudge
+    const float touched = row.scrollView()->getContentOffset().x;
+    EXPECT_LT(touched, -1.f) << "the row nudges";
+    int shown = 0;  // an open sticker the nudged row shows in its window
+    for (int j = row.itemCount(); j >= 1 && !shown; --j)
+        if (!row.isLocked(j) && row.windowContains(centreOf(row.item(j)))) shown = j;
+    ASSERT_GT(shown, 0);
+    h.tap(centreOf(row.item(shown)));
+    EXPECT_EQ(scene->Item_No, shown);
+    h.wait(4.0);
+    EXPECT_NEAR(row.scrollView()->getContentOffset().x, touched, 0.5f) << "the row moves no more";
+}
+
+TEST_F(DecorationTest, UntouchedTheStickerRowNudgesTwiceAndComesHome) {
+    start();
+    open(2);
+    const ItemPanel& row = scene->tab(1);
+    h.wait(2.05);
+    int slides = 0;
+    bool away = false;
+    float furthest = 0.f;
+    for (int n = 0; n < 4 * 60; ++n) {
+        h.frames(1);
+        const float x = row.scrollView()->getContentOffset().x;
+        furthest = std::min(furthest, x);
+        if (!away && x < -1.f) away = true, ++slides;
+        if (away && x > -0.5f) away = false;
+    }
+    EXPECT_EQ(slides, row_nudge::kTimes);
+    EXPECT_GE(furthest, row_nudge::nudgeOffset(row) - 0.5f);
+    EXPECT_NEAR(row.scrollView()->getContentOffset().x, 0.f, 0.5f);
+}

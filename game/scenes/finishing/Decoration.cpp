@@ -15,6 +15,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "game/core/Globals.h"
+#include "game/core/RowNudge.h"
 #include "game/core/mechanics/Layout.h"
 #include "game/core/mechanics/NodeTable.h"
 #include "game/core/mechanics/Pictures.h"
@@ -245,6 +246,7 @@ void Decoration::startScene() {
     ItemPanel& first = tabs_[0];
     first.scrollView()->setPosition(K::kScrollX, K::kScrollY);
     first.runOpeningScroll(0.f, K::kOpeningScroll);
+    row_nudge::nudgeAfter(first, K::kOpeningScroll);
     pulseTab(1, K::kFirstTabPulseScale, K::kFirstTabPulseWait);
     // The frame closes the gate for 2.2 s.
 }
@@ -265,6 +267,8 @@ void Decoration::pulseTab(int tab, float scale, float wait) {
 
 void Decoration::touchBegan(const TouchPoint& touch) {
     const zv::Vec2& p = touch.layer;
+    // The row's cue gives way to the child: a tap picks the sticker where it rests.
+    row_nudge::stop(tabs_[0]);
     if (nextButtonHit(p)) {
         pressNext();
     } else if (Stamp_Mode) {
