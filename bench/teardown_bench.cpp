@@ -19,6 +19,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "bench/BenchScene.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -28,26 +29,7 @@ using namespace zv;
 
 namespace {
 
-class BenchView : public GLView {
-public:
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override {}
-};
-
-Scene* freshScene() {
-    Director* d = Director::getInstance();
-    d->reset();
-    if (!d->getOpenGLView()) {
-        auto* v = new BenchView();
-        v->setFrameSize(640, 1136);
-        v->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
-        d->setOpenGLView(v);
-        v->release();
-    }
-    Scene* s = Scene::create();
-    d->runWithScene(s);
-    return s;
-}
+using zvbench::freshScene;
 
 // A tree ten wide at the top, the rest in chains of ten under each.
 Node* buildTree(Scene* scene, int count) {

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/SqlStatement.h"
 
 namespace zv {
 
@@ -25,21 +26,7 @@ std::unique_ptr<Store>& sharedStore() {
     return store;
 }
 
-// One prepared statement, finalised on every path out.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    explicit operator bool() const { return stmt_ != nullptr; }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
+using Statement = zv::SqlStatement;
 
 bool isBusy(int rc) {
     rc &= 0xff;

@@ -14,6 +14,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Image.h"
 #include "engine/services/SafeFile.h"
+#include "engine/services/SqlStatement.h"
 #include "engine/services/Store.h"
 #include "game/gallery/GalleryFiles.h"
 
@@ -21,21 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One prepared statement, finalised on every path out.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    explicit operator bool() const { return stmt_ != nullptr; }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
+using Statement = zv::SqlStatement;
 
 sqlite3* database() { return zv::Store::getInstance()->database(); }
 
