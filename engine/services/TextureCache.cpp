@@ -44,7 +44,7 @@ PixelMaker fromFile(const std::string& path) {
         Image image;
         std::vector<uint8_t> bytes;
         if (assets::readBytes(path, bytes) && image.initWithImageData(bytes.data(), bytes.size()))
-            return image.premultipliedData();
+            return image.takePremultipliedData();
         ZV_LOG_WARN("TextureCache: \"%s\" cannot be read again; its place stays empty", path.c_str());
         return std::vector<uint8_t>();
     };
@@ -148,6 +148,7 @@ Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std:
         Texture2D* t = Texture2D::createWithPixels(w, h, std::move(src));
         t->setPixelSource(std::move(again));
         t->setDebugName(name);
+        t->uploadNow();  // its CPU copy goes as soon as the GPU has it
         return t;
     }
     const int pw = w + 2 * kPad, ph = h + 2 * kPad;
@@ -186,6 +187,7 @@ Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std:
         Texture2D::Patch patch{ox, oy, pw, ph, std::vector<uint8_t>(size_t(pw) * ph * 4)};
         blitPadded(patch.pixels, pw, 0, 0, src, w, h, kPad);
         pageTex->addPatch(std::move(patch));
+        pageTex->uploadNow();
     }
     Texture2D* region = into;
     if (region) {
@@ -220,8 +222,7 @@ Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
         std::vector<uint8_t> bytes;
         if (assets::readBytes(path, bytes) && image.initWithImageData(bytes.data(), bytes.size())) {
             const int w = image.getWidth(), h = image.getHeight();
-            std::vector<uint8_t> px = image.premultipliedData();
-            image = Image();  // the straight pixels are not needed any more
+            std::vector<uint8_t> px = image.takePremultipliedData();
             Texture2D* t = pack(std::move(px), w, h, name, fromFile(path));
             textures_[path] = t;
             byName_[name] = t;

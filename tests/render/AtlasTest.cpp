@@ -149,6 +149,30 @@ TEST(Atlas, UploadedPagesDropTheirPixelsAndComeBackInANewContext) {
     EXPECT_TRUE(page->pixels().empty());
 }
 
+TEST(Atlas, WithAContextPicturesGoUpAsTheyArePacked) {
+    // No scene's worth of decoded pictures waits for the first frame.
+    ASSERT_NE(zvtest::renderer(), nullptr);
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    RefPtr<Texture2D> small(cache.addImage(picture(1, 40, 30), "small"));
+    RefPtr<Texture2D> large(cache.addImage(picture(2, 600, 20), "large"));
+    Texture2D* page = small->getPage();
+    EXPECT_NE(page->getGpuName(), 0u);
+    EXPECT_TRUE(page->pendingPatches().empty());
+    EXPECT_TRUE(page->pixels().empty());
+    EXPECT_NE(large->getGpuName(), 0u);
+    EXPECT_TRUE(large->pixels().empty()) << "its file can make it again";
+
+    RefPtr<Node> root = Node::create();
+    Sprite* s = Sprite::createWithTexture(small.get());
+    s->setPosition(80, 80);
+    root->addChild(s);
+    const Image shot = zvtest::renderToImage(*root);
+    const uint8_t* p = shot.pixel(80, 80);
+    EXPECT_EQ(p[0], 1);
+    EXPECT_EQ(p[3], 255);
+}
+
 TEST(Atlas, UnusedPicturesAreReleasedAndUsedOrRegisteredOnesStay) {
     TextureCache& cache = TextureCache::getInstance();
     cache.removeAllTextures();
