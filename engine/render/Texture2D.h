@@ -52,6 +52,10 @@ public:
     float v1() const { return v1_; }
     // Pixels of a render target are stored bottom row first.
     bool isFlippedY() const { return flippedY_; }
+    // Every pixel of the picture has full alpha (the atlas tells when it packs
+    // it): the renderer may draw it without blending.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
 
     // --- page data (meaningful on pages) -------------------------------------
     // Empty once uploaded when the page has a pixel source.
@@ -111,6 +115,7 @@ private:
     Texture2D* page_ = nullptr;  // retained
     float u0_ = 0.f, v0_ = 0.f, u1_ = 1.f, v1_ = 1.f;
     bool flippedY_ = false;
+    bool opaque_ = false;
     bool gpuOnly_ = false;
     bool blank_ = false;
     std::vector<uint8_t> pixels_;
