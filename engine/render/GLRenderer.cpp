@@ -106,7 +106,9 @@ bool linkProgram(Program& p, const char* fs, std::string* error, const char* vs 
     return true;
 }
 
-// A framebuffer object with a colour texture and a depth/stencil buffer.
+// A framebuffer object with a colour texture, and a depth/stencil buffer from
+// the first frame that draws a mask into it (a full-screen target's stencil
+// is as large as its colour).
 class GLRenderTarget : public RenderTarget {
 public:
     static GLRenderTarget* create(int w, int h) {
@@ -127,13 +129,17 @@ public:
         return true;
     }
     GLuint fbo() const { return offscreen_.framebuffer(); }
+    void needStencil() {
+        std::string error;
+        if (!offscreen_.addStencil(error)) ZV_LOG_ERROR("RenderTarget: %s", error.c_str());
+    }
 
 private:
     bool init(int w, int h) {
         w_ = w;
         h_ = h;
         std::string error;
-        if (!offscreen_.create(w, h, error)) {
+        if (!offscreen_.create(w, h, error, false)) {
             ZV_LOG_ERROR("RenderTarget: %s", error.c_str());
             return false;
         }
@@ -193,6 +199,7 @@ struct GLRenderer::Impl {
         float cullMargin = 1.f;
         size_t vertMark = 0, listMark = 0;
         int root = -1;
+        bool masks = false;  // a mask was recorded into it: it needs a stencil
     };
 
     Program plain, alphaTest, untinted;
@@ -828,6 +835,7 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {}
 GLRenderer::~GLRenderer() {
     if (Renderer::current() == this) {
         Texture2D::setGpuReleaser(nullptr);
+        Texture2D::setUploader(nullptr);
         // GPU copies die with the context; keep the pixels for a later renderer.
         TextureCache::getInstance().forgetGpu();
     }
@@ -851,6 +859,15 @@ bool GLRenderer::init(std::string* error) {
     Texture2D::setGpuReleaser([](uint32_t name) {
         const GLuint n = name;
         glDeleteTextures(1, &n);
+    });
+    // Pictures go up as they are made (outside a frame too): the binding the
+    // frame or the caller had is put back.
+    Texture2D::setUploader([impl = impl_.get()](Texture2D& page) {
+        if (!page.isGpuDirty() && page.getGpuName() != 0) return;
+        GLint prev = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &prev);
+        impl->bindTexture(&page);
+        glBindTexture(GL_TEXTURE_2D, GLuint(prev));
     });
     setCurrentRenderer(this);
     if (fbWidth_ == 0) {
@@ -1042,6 +1059,7 @@ void GLRenderer::beginClip(float z, bool inverted, float alphaThreshold) {
     c.threshold = std::isfinite(alphaThreshold) ? alphaThreshold : 1.f;
     const int stencil = d.newList();
     c.listA = stencil;
+    if (!d.targets.empty()) d.targets.back().masks = true;
     d.top().cmds.push_back(c);
     d.groups.push_back({d.stack.back(), d.top().cmds.size() - 1});
     d.stack.push_back(stencil);
@@ -1142,6 +1160,8 @@ void GLRenderer::endTarget() {
         const Impl::Projection saved = d.proj;
         const unsigned savedCalls = d.drawCalls;
         const size_t savedCommands = d.commands;
+        // Most targets never hold a mask: their stencil is made the first time one does.
+        if (f.masks) target->needStencil();
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo());
         const float w = float(target->getPixelsWide()), h = float(target->getPixelsHigh());
         glDisable(GL_SCISSOR_TEST);

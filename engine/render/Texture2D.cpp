@@ -10,6 +10,11 @@ std::function<void(uint32_t)>& releaser() {
     static auto* fn = new std::function<void(uint32_t)>();
     return *fn;
 }
+
+std::function<void(Texture2D&)>& uploader() {
+    static auto* fn = new std::function<void(Texture2D&)>();
+    return *fn;
+}
 }  // namespace
 
 namespace {
@@ -20,6 +25,14 @@ void Texture2D::startGpuGeneration() { ++generation; }
 uint32_t Texture2D::currentGeneration() { return generation; }
 
 void Texture2D::setGpuReleaser(std::function<void(uint32_t)> fn) { releaser() = std::move(fn); }
+
+void Texture2D::setUploader(std::function<void(Texture2D&)> fn) { uploader() = std::move(fn); }
+
+bool Texture2D::uploadNow() {
+    if (!uploader() || gpuOnly_) return false;
+    uploader()(*getPage());
+    return true;
+}
 
 Texture2D* Texture2D::createWithPixels(int w, int h, std::vector<uint8_t> rgba) {
     return createAutoreleasedWith<Texture2D>([&](Texture2D& t) {

@@ -102,6 +102,13 @@ public:
 
     // The GL side installs how GPU names are freed; without it they are dropped.
     static void setGpuReleaser(std::function<void(uint32_t)> releaser);
+    // The GL side installs how a texture goes up at once while its context is
+    // current. Then each picture is sent as soon as it is packed and its CPU
+    // copy goes, so a scene's decoded pictures never pile up waiting for the
+    // first frame. Without one (GL-free tests) uploads wait for a frame.
+    static void setUploader(std::function<void(Texture2D&)> uploader);
+    // Uploads what waits now when an uploader is installed; false without one.
+    bool uploadNow();
 
     // A texture of this name for diagnostics (file name or "<atlas 0>").
     const std::string& getDebugName() const { return debugName_; }

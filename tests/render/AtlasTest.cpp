@@ -149,6 +149,30 @@ TEST(Atlas, UploadedPagesDropTheirPixelsAndComeBackInANewContext) {
     EXPECT_TRUE(page->pixels().empty());
 }
 
+TEST(Atlas, WithAContextPicturesGoUpAsTheyArePacked) {
+    // No scene's worth of decoded pictures waits for the first frame.
+    ASSERT_NE(zvtest::renderer(), nullptr);
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    RefPtr<Texture2D> small(cache.addImage(picture(1, 40, 30), "small"));
+    RefPtr<Texture2D> large(cache.addImage(picture(2, 600, 20), "large"));
+    Texture2D* page = small->getPage();
+    EXPECT_NE(page->getGpuName(), 0u);
+    EXPECT_TRUE(page->pendingPatches().empty());
+    EXPECT_TRUE(page->pixels().empty());
+    EXPECT_NE(large->getGpuName(), 0u);
+    EXPECT_TRUE(large->pixels().empty()) << "its file can make it again";
+
+    RefPtr<Node> root = Node::create();
+    Sprite* s = Sprite::createWithTexture(small.get());
+    s->setPosition(80, 80);
+    root->addChild(s);
+    const Image shot = zvtest::renderToImage(*root);
+    const uint8_t* p = shot.pixel(80, 80);
+    EXPECT_EQ(p[0], 1);
+    EXPECT_EQ(p[3], 255);
+}
+
 TEST(Atlas, UnusedPicturesAreReleasedAndUsedOrRegisteredOnesStay) {
     TextureCache& cache = TextureCache::getInstance();
     cache.removeAllTextures();
@@ -204,6 +228,43 @@ TEST(Atlas, ScatteredPicturesMoveToAFreshPageAndDrawTheSame) {
     EXPECT_EQ(r->getDrawCallsLastFrame(), 1u);
     // Already as tight as it gets: nothing moves again.
     EXPECT_FALSE(cache.repackScatteredPages());
+}
+
+// A new scene's pictures start a page of their own; once the old scene is
+// gone, the one old picture the new scene still shows moves over to it, so the
+// old page (16 MiB in the driver) goes instead of a third page being made.
+TEST(Atlas, ANewScenesPicturesStartAPageAndTheOldPageGoesAfterTheChange) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    for (int i = 0; i < 4; ++i) cache.addImage(picture(i, 300, 300), "old " + std::to_string(i));
+    RefPtr<Node> scene = Node::create();
+    auto add = [&](const std::string& key, int index) {
+        Sprite* s = Sprite::createWithTexture(cache.addImage(picture(index, 300, 300), key));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(float(scene->getChildren().size()) * 50.f, 0.f);
+        scene->addChild(s);
+        return s->getTexture()->getPage();
+    };
+    const Texture2D* oldPage = add("old 0", 0);  // cached already: shared with the new scene
+    cache.beginScenePictures();
+    const Texture2D* newPage = add("new 0", 10);
+    EXPECT_NE(newPage, oldPage);
+    EXPECT_EQ(add("new 1", 11), newPage) << "the rest of the scene follows its first picture";
+    EXPECT_EQ(cache.getAtlasPageCount(), 2u);
+    GLRenderer* r = zvtest::renderer();
+    ASSERT_NE(r, nullptr);
+    const Image before = zvtest::renderToImage(*scene);
+
+    for (int i = 1; i < 4; ++i) cache.removeTextureForKey("old " + std::to_string(i));
+    AutoreleasePool::instance().drain();
+    cache.removeUnusedTextures();
+    EXPECT_TRUE(cache.repackScatteredPages());
+    EXPECT_EQ(cache.getAtlasPageCount(), 1u);
+    for (Node* n : scene->getChildren()) EXPECT_EQ(static_cast<Sprite*>(n)->getTexture()->getPage(), newPage);
+    EXPECT_TRUE(samePixels(zvtest::renderToImage(*scene), before));
+    EXPECT_EQ(r->getDrawCallsLastFrame(), 1u);
+    // After the change a late picture of the same scene joins its page.
+    EXPECT_EQ(add("late", 12), newPage);
 }
 
 // Puts the search paths back and forgets the pictures found through them, so

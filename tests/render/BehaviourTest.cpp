@@ -148,6 +148,41 @@ TEST(RenderTarget, DrawingAsOnScreenMatchesTheScreen) {
     EXPECT_GT(target.pixel(62, 160 - 63)[3], 0) << "something was drawn";
 }
 
+TEST(RenderTarget, AMaskDrawnIntoATargetMasksAsOnTheScreen) {
+    // A target gets its stencil only when a mask is first drawn into it: the
+    // same target first without a mask, then with one, must match the screen.
+    RefPtr<Node> root = Node::create();
+    auto* clip = ClippingNode::create(Sprite::create(fixture("disc.png")));
+    clip->setPosition(80, 80);
+    Sprite* content = Sprite::create(fixture("stripes.png"));
+    content->setScale(3.f);
+    clip->addChild(content);
+    root->addChild(clip);
+
+    GLRenderer* r = zvtest::renderer();
+    ASSERT_NE(r, nullptr);
+    r->setClearColor(Color4F{0, 0, 0, 0});
+    const Image screen = zvtest::renderToImage(*root);
+    r->setClearColor(Color4F{0, 0, 0, 1});
+
+    RefPtr<RenderTexture> rt = RenderTexture::create(zvtest::kShotSize, zvtest::kShotSize);
+    ASSERT_TRUE(rt);
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->drawNode(Sprite::create(fixture("card.png")));
+    rt->end();
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->drawNodeAsOnScreen(clip);
+    rt->end();
+    Image target;
+    ASSERT_TRUE(rt->newImage(target));
+    size_t off = 0;
+    for (size_t i = 0; i < target.getData().size(); ++i)
+        if (std::abs(int(target.getData()[i]) - int(screen.getData()[i])) > 2) ++off;
+    EXPECT_LE(off, 8u) << "the mask cuts the target as it cuts the screen";
+    EXPECT_EQ(target.pixel(2, 2)[3], 0) << "outside the disc nothing shows";
+    EXPECT_GT(target.pixel(80, 80)[3], 0) << "inside it the stripes do";
+}
+
 TEST(RenderTarget, SavedPictureReplacesAStaleCachedOne) {
     ASSERT_NE(zvtest::renderer(), nullptr);
     FileUtils::getInstance()->clearWrittenFiles();
