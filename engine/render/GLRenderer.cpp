@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -171,7 +172,8 @@ struct GLRenderer::Impl {
         uint32_t first = 0, count = 0;  // vertex range
         int listA = -1, listB = -1;     // clip: stencil, content; scissor: content
         float threshold = 1.f;
-        Rect rect;
+        Rect rect;             // scissor: the box; geometry: its vertices' box
+        bool unbounded = false;  // geometry with a NaN corner: no box to trust
         // Geometry: drawn with normal blending, a picture of full alpha and
         // vertices of full alpha, so blending would give back the source.
         bool opaque = false;
@@ -236,6 +238,15 @@ struct GLRenderer::Impl {
     int overflowLevels = 0;
     bool inStencil = false;
     float stencilThreshold = 1.f;
+    // Masks take shortcuts, and geometry joins an earlier batch across what it
+    // does not overlap: both draw the same pixels (tests turn them off to compare).
+    bool clipShortcuts = true;
+    bool reorder = true;
+    // Per stencil bit, the pixel box outside which the bit is known to be 0,
+    // and the bits of open inverted masks, which mean "hidden" when set.
+    std::array<Rect, kMaxStencilLevels> stencilDirty{};
+    GLuint hidingBits = 0;
+    Rect target;  // the framebuffer or render target played into, in pixels
     std::vector<Rect> scissors;  // pixel rectangles
     // The scissor box is set lazily: a batch remembers the box it was made
     // under, so neighbouring scroll views with the same box share a draw call.
@@ -257,8 +268,7 @@ struct GLRenderer::Impl {
     float cullMargin = 1.f;            // one pixel in world units
     size_t culled = 0;
 
-    bool outsideView(const Vertex2D* v, size_t n) const {
-        if (!cullEnabled || cullStack.empty()) return false;
+    static CullRect boundsOf(const Vertex2D* v, size_t n) {
         float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
         for (size_t i = 1; i < n; ++i) {
             x0 = std::min(x0, v[i].x);
@@ -266,10 +276,14 @@ struct GLRenderer::Impl {
             y0 = std::min(y0, v[i].y);
             y1 = std::max(y1, v[i].y);
         }
+        return {x0, y0, x1, y1};
+    }
+    bool outsideView(const CullRect& b) const {
+        if (!cullEnabled || cullStack.empty()) return false;
         const CullRect& r = cullStack.back();
         // NaN corners compare false everywhere: such geometry is kept, as before.
-        return x1 < r.x0 - cullMargin || x0 > r.x1 + cullMargin || y1 < r.y0 - cullMargin ||
-               y0 > r.y1 + cullMargin;
+        return b.x1 < r.x0 - cullMargin || b.x0 > r.x1 + cullMargin || b.y1 < r.y0 - cullMargin ||
+               b.y0 > r.y1 + cullMargin;
     }
     void pushCull(const Rect& r) {
         CullRect c{r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
@@ -318,7 +332,8 @@ struct GLRenderer::Impl {
     void addGeometry(CmdType type, Texture2D* texture, const Vertex2D* v, size_t n, BlendMode blend,
                      float z) {
         if (!v || n == 0) return;
-        if (outsideView(v, n)) {
+        const CullRect box = boundsOf(v, n);
+        if (outsideView(box)) {
             ++culled;
             return;
         }
@@ -337,6 +352,8 @@ struct GLRenderer::Impl {
         c.white = true;
         for (size_t i = 0; i < n && c.white; ++i)
             c.white = v[i].color.r == 255 && v[i].color.g == 255 && v[i].color.b == 255 && v[i].color.a == 255;
+        c.rect = Rect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        c.unbounded = !(box.x0 <= box.x1 && box.y0 <= box.y1);
         if (!texture && white) {
             // Solid geometry samples the middle of the white picture.
             const float u = (white->u0() + white->u1()) * 0.5f, vv = (white->v0() + white->v1()) * 0.5f;
@@ -357,10 +374,34 @@ struct GLRenderer::Impl {
                 last.opaque == c.opaque && last.first + last.count == c.first) {
                 last.count += c.count;
                 last.white = last.white && c.white;
+                last.rect = boundingUnion(last.rect, c.rect);
+                last.unbounded = last.unbounded || c.unbounded;
                 return;
             }
         }
-        cmds.push_back(c);
+        cmds.insert(cmds.begin() + std::ptrdiff_t(hoistedPlace(cmds, c)), c);
+    }
+
+    // Where new geometry may go in a list so that it joins the batch of the
+    // latest command of its state: right after that command, when everything
+    // drawn since lies elsewhere on screen (so the order between them cannot
+    // show). It never passes a mask, other z-orders or more than a few commands.
+    size_t hoistedPlace(const std::vector<Cmd>& cmds, const Cmd& c) const {
+        constexpr size_t kLookBack = 8;
+        const size_t n = cmds.size();
+        if (!reorder || c.unbounded) return n;
+        const float m = cullMargin;
+        for (size_t k = n; k > 0 && n - k < kLookBack; --k) {
+            const Cmd& o = cmds[k - 1];
+            if (o.type == CmdType::Clip || o.z != c.z || o.unbounded) break;
+            if (o.type != CmdType::Scissor && o.texture == c.texture && o.blend == c.blend) return k;
+            // A scroll view's content keeps to its box; anything else to its
+            // vertices' box. A pixel apart at least (NaN boxes never are).
+            const bool apart = o.rect.getMaxX() + m < c.rect.getMinX() || c.rect.getMaxX() + m < o.rect.getMinX() ||
+                               o.rect.getMaxY() + m < c.rect.getMinY() || c.rect.getMaxY() + m < o.rect.getMinY();
+            if (!apart) break;
+        }
+        return n;
     }
 
     // --- playing -------------------------------------------------------------
@@ -574,10 +615,10 @@ struct GLRenderer::Impl {
                     r.size.width * sx, r.size.height * sy);
     }
 
-    ScissorBox wantedScissor() const {
+    ScissorBox wantedScissor() const { return scissors.empty() ? ScissorBox() : boxOf(scissors.back()); }
+
+    static ScissorBox boxOf(const Rect& r) {
         ScissorBox b;
-        if (scissors.empty()) return b;
-        const Rect& r = scissors.back();
         const int x0 = int(std::floor(r.getMinX() + 0.5f)), y0 = int(std::floor(r.getMinY() + 0.5f));
         const int x1 = int(std::floor(r.getMaxX() + 0.5f)), y1 = int(std::floor(r.getMaxY() + 0.5f));
         b.on = true;
@@ -606,7 +647,7 @@ struct GLRenderer::Impl {
         }
         const GLuint mask = (1u << stencilLevel) - 1u;
         glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_EQUAL, GLint(mask), mask);
+        glStencilFunc(GL_EQUAL, GLint(mask & ~hidingBits), mask);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         glStencilMask(0);
     }
@@ -701,9 +742,82 @@ struct GLRenderer::Impl {
         scissors.push_back(px);
     }
 
+    // The box of pixels an axis-aligned rectangle of world units covers when
+    // drawn (pixel centres inside it), from the viewport as GL has it. False
+    // when an edge lies so near a row or column of pixel centres that the
+    // rasteriser's tie rule, not the rectangle, would decide.
+    bool coveredPixels(const CullRect& r, Rect& out) const {
+        const Rect& w = proj.world;
+        const float vx = float(std::lround(proj.pixels.origin.x)), vy = float(std::lround(proj.pixels.origin.y));
+        const float vw = float(std::lround(proj.pixels.size.width)), vh = float(std::lround(proj.pixels.size.height));
+        const float t[4] = {vx + (r.x0 - w.getMinX()) / w.size.width * vw, vy + (r.y0 - w.getMinY()) / w.size.height * vh,
+                            vx + (r.x1 - w.getMinX()) / w.size.width * vw, vy + (r.y1 - w.getMinY()) / w.size.height * vh};
+        float e[4];
+        for (int i = 0; i < 4; ++i) {
+            // Edges beyond the target cover nothing more; keep the numbers small.
+            const float lo = (i % 2 ? target.getMinY() : target.getMinX()) - 2.f;
+            const float hi = (i % 2 ? target.getMaxY() : target.getMaxX()) + 2.f;
+            if (!(t[i] >= lo)) {
+                if (!(t[i] < lo)) return false;  // NaN
+                e[i] = lo;
+            } else {
+                e[i] = std::min(t[i], hi);
+            }
+            const float centre = e[i] - 0.5f;
+            if (std::fabs(centre - std::round(centre)) < 1.f / 64.f) return false;
+            e[i] = std::ceil(centre);  // the first pixel whose centre is past the edge
+        }
+        out = Rect(e[0], e[1], std::max(0.f, e[2] - e[0]), std::max(0.f, e[3] - e[1]));
+        return true;
+    }
+
+    // A mask whose stencil is one axis-aligned rectangle, every fragment of
+    // which marks, shows exactly the pixels that rectangle covers: a scissor
+    // box does the same without a stencil clear, a stencil pass or a bit.
+    bool stencilIsRectangle(const Cmd& c, Rect& px) const {
+        if (c.inverted || c.threshold < 1.f || c.listA < 0) return false;
+        const std::vector<Cmd>& cmds = lists[size_t(c.listA)].cmds;
+        if (cmds.size() != 1 || cmds[0].type != CmdType::Quads || cmds[0].count != 4) return false;
+        // Triangles (0, 1, 2) and (2, 1, 3) fill the rectangle when 0 and 3 are
+        // opposite corners and 1 and 2 are the other two.
+        const Vertex2D* v = &verts[cmds[0].first];
+        const bool corners = v[0].x != v[3].x && v[0].y != v[3].y &&
+                             ((v[1].x == v[0].x && v[1].y == v[3].y && v[2].x == v[3].x && v[2].y == v[0].y) ||
+                              (v[1].x == v[3].x && v[1].y == v[0].y && v[2].x == v[0].x && v[2].y == v[3].y));
+        if (!corners) return false;
+        const CullRect r{std::min(v[0].x, v[3].x), std::min(v[0].y, v[3].y), std::max(v[0].x, v[3].x),
+                         std::max(v[0].y, v[3].y)};
+        return coveredPixels(r, px);
+    }
+
+    static Rect boundingUnion(const Rect& a, const Rect& b) {
+        if (a.size.width <= 0.f || a.size.height <= 0.f) return b;
+        if (b.size.width <= 0.f || b.size.height <= 0.f) return a;
+        const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+        const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+
+    // Its content inside a scissor box; no flush, since each batch carries
+    // its box, so content can share a draw call with what came before.
+    void playRectangleClip(const Cmd& c, const Rect& px) {
+        const bool wholeTarget = scissors.empty() && px.getMinX() <= target.getMinX() &&
+                                 px.getMinY() <= target.getMinY() && px.getMaxX() >= target.getMaxX() &&
+                                 px.getMaxY() >= target.getMaxY();
+        if (!wholeTarget) {
+            pushScissor(px);
+            if (scissors.back().size.width <= 0.f || scissors.back().size.height <= 0.f) {
+                scissors.pop_back();
+                return;
+            }
+        }
+        if (c.listB >= 0) play(c.listB);
+        if (!wholeTarget) scissors.pop_back();
+    }
+
     void playClip(const Cmd& c) {
-        flush();
         if (stencilLevel >= kMaxStencilLevels || inStencil) {
+            flush();
             // Out of stencil bits (or a mask inside a mask's stencil): draw unclipped.
             if (!inStencil && overflowLevels++ == 0)
                 ZV_LOG_WARN("Renderer: more than %d nested masks; drawing the rest unclipped",
@@ -712,23 +826,48 @@ struct GLRenderer::Impl {
             flush();
             return;
         }
-        const GLuint bit = 1u << stencilLevel;
-        // Inverted masks show their content everywhere but the stencil: those clear whole.
+        Rect rectangle;
+        if (clipShortcuts && stencilIsRectangle(c, rectangle)) {
+            playRectangleClip(c, rectangle);
+            return;
+        }
+        flush();
+        const int level = stencilLevel;
+        const GLuint bit = 1u << level;
+        // A plain mask keeps to its stencil's box. An inverted one shows its
+        // content everywhere but the stencil, so its bit means "marked" and
+        // must be 0 all over: it clears only its stencil's box and where the
+        // bit was left set before. (Without shortcuts it clears the whole
+        // area to 1 and the stencil writes 0.)
+        const bool markedHides = c.inverted && clipShortcuts;
         const bool boxed = !c.inverted;
+        const Rect stencilBox = clipBox(c);
+        Rect cleared;
         if (boxed) {
-            pushScissor(clipBox(c));
+            pushScissor(stencilBox);
             if (scissors.back().size.width <= 0.f || scissors.back().size.height <= 0.f) {
                 scissors.pop_back();  // an empty stencil hides everything
                 return;
             }
+            cleared = scissors.back();
+        } else if (markedHides) {
+            pushScissor(boundingUnion(stencilDirty[size_t(level)], stencilBox));
+            cleared = scissors.back();
+            scissors.pop_back();
+        } else {
+            cleared = scissors.empty() ? target : scissors.back();
         }
-        applyScissor(wantedScissor());  // the clear keeps to the open boxes
         glEnable(GL_STENCIL_TEST);
         glStencilMask(bit);
-        glClearStencil(c.inverted ? 0xFF : 0);
-        glClear(GL_STENCIL_BUFFER_BIT);
+        if (cleared.size.width > 0.f && cleared.size.height > 0.f) {
+            applyScissor(boxOf(cleared));
+            glClearStencil(c.inverted && !markedHides ? 0xFF : 0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+        }
+        // The stencil marks only inside the box cleared (or, inverted, its own box).
+        stencilDirty[size_t(level)] = boundingUnion(stencilDirty[size_t(level)], markedHides ? stencilBox : cleared);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glStencilFunc(GL_NEVER, c.inverted ? 0 : GLint(bit), bit);
+        glStencilFunc(GL_NEVER, c.inverted && !markedHides ? 0 : GLint(bit), bit);
         glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
         inStencil = true;
         stencilThreshold = c.threshold;
@@ -737,10 +876,12 @@ struct GLRenderer::Impl {
         inStencil = false;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         ++stencilLevel;
+        if (markedHides) hidingBits |= bit;
         applyStencilTest();
         if (c.listB >= 0) play(c.listB);
         flush();
         --stencilLevel;
+        hidingBits &= ~bit;
         applyStencilTest();
         if (boxed) scissors.pop_back();
     }
@@ -760,6 +901,9 @@ struct GLRenderer::Impl {
         boundProgram = nullptr;
         stencilLevel = 0;
         inStencil = false;
+        hidingBits = 0;
+        // Playing starts on a stencil cleared to 0 all over.
+        stencilDirty.fill(Rect());
         scissors.clear();
         glDisable(GL_SCISSOR_TEST);
         appliedScissor = ScissorBox();
@@ -819,8 +963,9 @@ struct GLRenderer::Impl {
         }
     }
 
-    void playRoot(int root, int pixelsWide, int pixelsHigh, const Rect* frameClip = nullptr) {
-        markHidden(root, pixelsWide, pixelsHigh);
+    void playRoot(int root, const Rect& targetPixels, const Rect* frameClip = nullptr) {
+        target = targetPixels;
+        markHidden(root, int(targetPixels.size.width), int(targetPixels.size.height));
         prepareState(frameClip);
         play(root);
         flush();
@@ -898,6 +1043,10 @@ void GLRenderer::drawScene(Scene& scene) { drawFrame(scene); }
 void GLRenderer::setCulling(bool on) { impl_->cullEnabled = on; }
 
 void GLRenderer::setOpaqueShortcuts(bool on) { impl_->shortcuts = on; }
+
+void GLRenderer::setClipShortcuts(bool on) { impl_->clipShortcuts = on; }
+
+void GLRenderer::setReordering(bool on) { impl_->reorder = on; }
 
 void GLRenderer::frameProjection(Rect& world, Rect& pixels, Rect* playArea, Color4F* barColor) const {
     pixels = Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
@@ -980,7 +1129,7 @@ void GLRenderer::drawFrame(Node& root) {
     d.drawCalls = 0;
     d.commands = 0;
     d.setProjection(p);
-    d.playRoot(0, fbWidth_, fbHeight_, barred ? &playArea : nullptr);
+    d.playRoot(0, Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_)), barred ? &playArea : nullptr);
     occludedLastFrame_ = d.occluded;
     d.hidden.clear();
     drawCallsLastFrame_ = d.drawCalls;
@@ -1180,7 +1329,7 @@ void GLRenderer::endTarget() {
         p.world = Rect(0.f, 0.f, w, h);
         p.pixels = Rect(0.f, 0.f, w, h);
         d.setProjection(p);
-        d.playRoot(f.root, target->getPixelsWide(), target->getPixelsHigh());
+        d.playRoot(f.root, Rect(0.f, 0.f, w, h));
         d.hidden.clear();
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
         glViewport(prevViewport[0], prevViewport[1], prevViewport[2], prevViewport[3]);

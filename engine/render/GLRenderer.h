@@ -78,6 +78,15 @@ public:
     void setOpaqueShortcuts(bool on);
     // Quads the last frame left out because later opaque ones covered them.
     size_t getOccludedLastFrame() const { return occludedLastFrame_; }
+    // Masks take shortcuts that draw the same pixels: a plain mask whose
+    // stencil is one axis-aligned rectangle becomes a scissor box, and an
+    // inverted mask clears only its stencil's box (on by default; tests
+    // compare the pixels with them off).
+    void setClipShortcuts(bool on);
+    // Geometry goes back past commands it does not overlap (a pixel apart at
+    // least, same z, no mask between) to join the batch of the latest command
+    // of its state (on by default; tests compare the pixels with it off).
+    void setReordering(bool on);
     // Reads the framebuffer back (rows top first, straight alpha).
     bool readFramebuffer(Image& out);
 

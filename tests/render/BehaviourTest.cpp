@@ -74,12 +74,14 @@ TEST(Batching, PicturesInAtlasPagesShareDrawCalls) {
         int sprites;
         bool additiveEveryFifth;
         bool masked;
+        float maskThreshold;
         unsigned drawCalls;
     };
     const Case cases[] = {
-        {"alternating pictures, one page", 40, false, false, 1},
-        {"each additive sprite is a batch of its own", 40, true, false, 16},
-        {"a mask: its stencil and content separately", 40, false, true, 3},
+        {"alternating pictures, one page", 40, false, false, 1.f, 1},
+        {"each additive sprite is a batch of its own", 40, true, false, 1.f, 16},
+        {"a mask by shape: its stencil and content separately", 40, false, true, 0.5f, 3},
+        {"a mask by a whole quad is a scissor box: no stencil pass", 40, false, true, 1.f, 2},
     };
     const char* pictures[] = {"card.png", "disc.png", "stripes.png", "hole.png", "dot.png"};
     GLRenderer* r = zvtest::renderer();
@@ -94,6 +96,7 @@ TEST(Batching, PicturesInAtlasPagesShareDrawCalls) {
         if (c.masked) {
             auto* clip = ClippingNode::create(Sprite::create(fixture("disc.png")));
             clip->setPosition(80, 80);
+            clip->setAlphaThreshold(c.maskThreshold);
             root->addChild(clip);
             parent = clip;
         }
