@@ -425,6 +425,41 @@ struct GLRenderer::Impl {
         boundProgram = &p;
     }
 
+    // An atlas page grew taller: a texture of the new height gets the old rows
+    // by a copy on the GPU (no CPU copy of the page is made), and replaces the
+    // old one, which stays bound under the new name.
+    void growPage(Texture2D* page, GLuint& name) {
+        const int w = page->getPixelsWide(), oldRows = page->getGpuRows();
+        GLuint grown = 0;
+        glGenTextures(1, &grown);
+        glBindTexture(GL_TEXTURE_2D, grown);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, page->getPixelsHigh(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        GLint prevFbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+        const bool copied = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (copied) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, oldRows);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &name);
+        name = grown;
+        if (!copied) {
+            // No copy on this driver: the whole page is made again from its pictures.
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, page->getPixelsHigh(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         page->pixelsForUpload().data());
+            page->uploaded(grown);
+        }
+        // Otherwise the caller sends the pictures that made it grow, then marks it uploaded.
+    }
+
     void bindTexture(Texture2D* page) {
         if (!page) {
             glBindTexture(GL_TEXTURE_2D, 0);
@@ -457,6 +492,7 @@ struct GLRenderer::Impl {
             return;
         }
         glBindTexture(GL_TEXTURE_2D, name);
+        if (page->getGpuRows() < page->getPixelsHigh()) growPage(page, name);
         if (page->isGpuDirty()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             const int y0 = page->dirtyRowBegin(), y1 = page->dirtyRowEnd();
@@ -1009,6 +1045,9 @@ bool GLRenderer::init(std::string* error) {
     // frame or the caller had is put back.
     Texture2D::setUploader([impl = impl_.get()](Texture2D& page) {
         if (!page.isGpuDirty() && page.getGpuName() != 0) return;
+        // A new atlas page may wait for the frame that first draws from it: by
+        // then its scene's pictures are in and it is made just as tall as they need.
+        if (page.getGpuName() == 0 && page.waitsForFrame()) return;
         GLint prev = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &prev);
         impl->bindTexture(&page);
