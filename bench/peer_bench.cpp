@@ -277,6 +277,8 @@ void BM_Ours(benchmark::State& state, size_t workload) {
     state.counters["submit_us"] = submit / double(frame);
     state.counters["draw_calls"] = f.drawCalls;
     state.counters["atlas_pages"] = f.pages;
+    state.counters["hidden_quads"] = double(o.renderer->getOccludedLastFrame());
+    state.counters["culled"] = double(o.renderer->getCulledLastFrame());
 }
 
 // --- SDL_Renderer ----------------------------------------------------------------------

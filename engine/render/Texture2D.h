@@ -57,6 +57,10 @@ public:
     int regionY() const { return y_; }
     // Pixels of a render target are stored bottom row first.
     bool isFlippedY() const { return flippedY_; }
+    // Every pixel of the picture has full alpha (the atlas tells when it packs
+    // it): the renderer may draw it without blending.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
 
     // --- page data (meaningful on pages) -------------------------------------
     // Empty once uploaded when the page has a pixel source.
@@ -137,6 +141,7 @@ private:
     int x_ = 0, y_ = 0;  // a region's place in its page
     int gpuRows_ = 0;
     bool flippedY_ = false;
+    bool opaque_ = false;
     bool gpuOnly_ = false;
     bool blank_ = false;
     bool uploadAtOnce_ = false;

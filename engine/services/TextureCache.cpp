@@ -50,6 +50,12 @@ PixelMaker fromFile(const std::string& path) {
     };
 }
 
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return !rgba.empty();
+}
+
 PixelMaker kept(std::vector<uint8_t> pixels) {
     return [pixels = std::move(pixels)] { return pixels; };
 }
@@ -157,7 +163,9 @@ Texture2D* TextureCache::getWhite() {
 Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std::string& name, PixelMaker again,
                               Texture2D* into) {
     if (w > kMaxAtlasedSide || h > kMaxAtlasedSide) {
+        const bool opaque = src.size() == size_t(w) * size_t(h) * 4 && allOpaque(src);
         Texture2D* t = Texture2D::createWithPixels(w, h, std::move(src));
+        t->setOpaque(opaque);
         t->setPixelSource(std::move(again));
         t->setDebugName(name);
         t->uploadNow();  // its CPU copy goes as soon as the GPU has it
@@ -225,6 +233,8 @@ Texture2D* TextureCache::putAt(Page& page, int ox, int oy, const std::vector<uin
         region = Texture2D::createRegion(pageTex, ox + kPad, oy + kPad, w, h);
         region->setDebugName(name);
     }
+    // Its border repeats its edge, so filtering at the edge keeps full alpha too.
+    region->setOpaque(allOpaque(src));
     page.placed->back().region = region;
     return region;
 }
