@@ -5,7 +5,10 @@ for it to finish) reads /proc/PID/smaps and sums resident KiB by mapping kind:
 the heap, anonymous maps, the game binary, Mesa's driver (libgallium, LLVM) and
 other libraries.
    bench/rss_map.py [--detail] [WxH] [SCENE]   e.g. bench/rss_map.py 1536x2048 Eating_View
-(--detail: the largest mappings at the end too)
+(--detail: the largest mappings at the end too). The bare EGL program is
+shown twice: as it is (the floor the memory aim is measured against) and
+"drawn" (two programs compiled, a 2048 x 2048 page and a background uploaded,
+one frame drawn and read back), what any such game needs from the driver.
 Columns are MiB; "hwm" is the high-water mark (VmHWM) so far."""
 import os
 import subprocess
@@ -85,15 +88,15 @@ def header():
     print(f"{'after':34s} " + " ".join(f"{k:>7s}" for k in KINDS) + f" {'total':>7s} {'hwm':>7s}")
 
 
-def bare(size):
+def bare(size, mode="--bare-egl"):
     # The bare program is caught by gdb after its glFinish, with its frame drawn and read.
     peer = os.path.join(ROOT, "build", "bench", "bench_peer_bench")
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "pid")
         cmd = ["gdb", "-q", "-batch", "-ex", "set breakpoint pending on", "-ex", "break glFinish", "-ex", "run", "-ex", "finish",
                "-ex", f"python open('{out}', 'w').write(str(gdb.selected_inferior().pid))",
-               "-ex", f"shell python3 {os.path.abspath(__file__)} --pid $(cat {out}) 'bare EGL {size}'",
-               "-ex", "kill", "--args", peer, "--bare-egl", size]
+               "-ex", f"shell python3 {os.path.abspath(__file__)} --pid $(cat {out}) 'bare EGL {size} {mode[10:]}'",
+               "-ex", "kill", "--args", peer, mode, size]
         try:
             r = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
         except (FileNotFoundError, subprocess.TimeoutExpired):
@@ -117,6 +120,8 @@ def main():
     game = os.path.join(ROOT, "build", "game", "zuvirazov")
     header()
     bare(size)
+    # A fairer floor: the bare program drawing a page and a background and reading the frame back.
+    bare(size, "--bare-egl-drawn")
     with tempfile.TemporaryDirectory() as d:
         p = subprocess.Popen([game, "--headless", "--device", size, "--data-dir", d, "--script", "-"],
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)

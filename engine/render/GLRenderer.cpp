@@ -13,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/render/GLOffscreen.h"
+#include "engine/render/OcclusionGrid.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -49,6 +50,28 @@ void main() {
 }
 )";
 
+// Untinted, fully shown pictures: the texture as it is. The same pixels as
+// the tinted shader with a white colour, one interpolant fewer per fragment.
+const char* kUntintedVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+uniform mat4 u_proj;
+varying vec2 v_uv;
+void main() {
+    v_uv = a_uv;
+    gl_Position = u_proj * vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+const char* kUntintedFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv);
+}
+)";
+
 // For stencils with an alpha threshold: faint fragments must not mark the mask.
 const char* kAlphaTestFragmentShader = R"(
 precision mediump float;
@@ -71,9 +94,9 @@ struct Program {
     GLint proj = -1, tex = -1, threshold = -1;
 };
 
-bool linkProgram(Program& p, const char* fs, std::string* error) {
+bool linkProgram(Program& p, const char* fs, std::string* error, const char* vs = kVertexShader) {
     std::string message;
-    p.id = linkGLProgram(kVertexShader, fs, {"a_pos", "a_uv", "a_color"}, message);
+    p.id = linkGLProgram(vs, fs, {"a_pos", "a_uv", "a_color"}, message);
     if (!p.id) {
         if (error) *error = message;
         return false;
@@ -151,6 +174,10 @@ struct GLRenderer::Impl {
         float threshold = 1.f;
         Rect rect;             // scissor: the box; geometry: its vertices' box
         bool unbounded = false;  // geometry with a NaN corner: no box to trust
+        // Geometry: drawn with normal blending, a picture of full alpha and
+        // vertices of full alpha, so blending would give back the source.
+        bool opaque = false;
+        bool white = false;  // every vertex colour is opaque white
     };
     struct CmdList {
         std::vector<Cmd> cmds;
@@ -177,7 +204,7 @@ struct GLRenderer::Impl {
         bool masks = false;  // a mask was recorded into it: it needs a stencil
     };
 
-    Program plain, alphaTest;
+    Program plain, alphaTest, untinted;
     GLuint vbo = 0, ibo = 0, quadIbo = 0;
     Texture2D* white = nullptr;
 
@@ -198,10 +225,13 @@ struct GLRenderer::Impl {
     bool batchQuadsOnly = true;
     Texture2D* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Normal;
+    bool batchOpaque = true, batchWhite = true;
     const Program* batchProgram = nullptr;
     float batchThreshold = 1.f;
     const Program* boundProgram = nullptr;
     int blendState = -1;
+    bool blendOn = true;
+    bool colourAttribOn = false;
     unsigned drawCalls = 0;
     size_t commands = 0;
     int stencilLevel = 0;
@@ -266,6 +296,16 @@ struct GLRenderer::Impl {
         cullStack.push_back(c);
     }
 
+    // Opaque geometry is drawn without blending (the rasteriser then need not
+    // read the framebuffer), untinted batches skip the colour, and quads that
+    // later opaque quads wholly paint over are not drawn. None of it changes a
+    // pixel; tests compare with it off.
+    bool shortcuts = true;
+    OcclusionGrid occlusion;
+    std::vector<uint8_t> hidden;  // by the first vertex of each quad
+    std::vector<uint32_t> hiddenOrder;
+    size_t occluded = 0;
+
     struct Capture {
         std::string path;
         CaptureCallback done;
@@ -305,6 +345,13 @@ struct GLRenderer::Impl {
         c.texture = tex ? tex->getPage() : nullptr;
         c.first = uint32_t(verts.size());
         c.count = uint32_t(n);
+        if (tex && tex->isOpaque() && blend == BlendMode::Normal) {
+            c.opaque = true;
+            for (size_t i = 0; i < n && c.opaque; ++i) c.opaque = v[i].color.a == 255;
+        }
+        c.white = true;
+        for (size_t i = 0; i < n && c.white; ++i)
+            c.white = v[i].color.r == 255 && v[i].color.g == 255 && v[i].color.b == 255 && v[i].color.a == 255;
         c.rect = Rect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
         c.unbounded = !(box.x0 <= box.x1 && box.y0 <= box.y1);
         if (!texture && white) {
@@ -324,8 +371,9 @@ struct GLRenderer::Impl {
         if (!cmds.empty()) {
             Cmd& last = cmds.back();
             if (last.type == type && last.texture == c.texture && last.blend == blend && last.z == z &&
-                last.first + last.count == c.first) {
+                last.opaque == c.opaque && last.first + last.count == c.first) {
                 last.count += c.count;
+                last.white = last.white && c.white;
                 last.rect = boundingUnion(last.rect, c.rect);
                 last.unbounded = last.unbounded || c.unbounded;
                 return;
@@ -377,6 +425,41 @@ struct GLRenderer::Impl {
         boundProgram = &p;
     }
 
+    // An atlas page grew taller: a texture of the new height gets the old rows
+    // by a copy on the GPU (no CPU copy of the page is made), and replaces the
+    // old one, which stays bound under the new name.
+    void growPage(Texture2D* page, GLuint& name) {
+        const int w = page->getPixelsWide(), oldRows = page->getGpuRows();
+        GLuint grown = 0;
+        glGenTextures(1, &grown);
+        glBindTexture(GL_TEXTURE_2D, grown);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, page->getPixelsHigh(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        GLint prevFbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+        const bool copied = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (copied) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, oldRows);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &name);
+        name = grown;
+        if (!copied) {
+            // No copy on this driver: the whole page is made again from its pictures.
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, page->getPixelsHigh(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         page->pixelsForUpload().data());
+            page->uploaded(grown);
+        }
+        // Otherwise the caller sends the pictures that made it grow, then marks it uploaded.
+    }
+
     void bindTexture(Texture2D* page) {
         if (!page) {
             glBindTexture(GL_TEXTURE_2D, 0);
@@ -409,6 +492,7 @@ struct GLRenderer::Impl {
             return;
         }
         glBindTexture(GL_TEXTURE_2D, name);
+        if (page->getGpuRows() < page->getPixelsHigh()) growPage(page, name);
         if (page->isGpuDirty()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             const int y0 = page->dirtyRowBegin(), y1 = page->dirtyRowEnd();
@@ -423,6 +507,13 @@ struct GLRenderer::Impl {
         }
     }
 
+    void enableBlend(bool on) {
+        if (blendOn == on) return;
+        if (on) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        blendOn = on;
+    }
+
     void setBlend(BlendMode mode) {
         const int want = int(mode);
         if (blendState == want) return;
@@ -433,12 +524,14 @@ struct GLRenderer::Impl {
 
     void flush() {
         if (batchVerts.empty()) return;
-        const Program& p = *batchProgram;
+        const bool untintedBatch = shortcuts && batchWhite && batchProgram == &plain;
+        const Program& p = untintedBatch ? untinted : *batchProgram;
         useProgram(p);
         applyScissor(batchScissor);
         if (p.threshold >= 0) glUniform1f(p.threshold, batchThreshold);
         bindTexture(batchTexture);
         setBlend(batchBlend);
+        enableBlend(!(shortcuts && batchOpaque));
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts.size() * sizeof(Vertex2D)),
                      batchVerts.data(), GL_STREAM_DRAW);
@@ -455,7 +548,11 @@ struct GLRenderer::Impl {
         }
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
+        if (untintedBatch == colourAttribOn) {
+            if (untintedBatch) glDisableVertexAttribArray(2);
+            else glEnableVertexAttribArray(2);
+            colourAttribOn = !untintedBatch;
+        }
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                               reinterpret_cast<void*>(offsetof(Vertex2D, x)));
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
@@ -467,6 +564,7 @@ struct GLRenderer::Impl {
         batchVerts.clear();
         batchIdx.clear();
         batchQuadsOnly = true;
+        batchOpaque = batchWhite = true;
     }
 
     static void quadIndices(std::vector<uint16_t>& out, size_t firstVertex, size_t quads) {
@@ -486,6 +584,27 @@ struct GLRenderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
     }
 
+    // Plays geometry, leaving out the quads occlusion found hidden.
+    void addGeometryToBatch(const Cmd& c) {
+        if (c.type != CmdType::Quads || hidden.size() < size_t(c.first) + c.count) {
+            addToBatch(c);
+            return;
+        }
+        // Runs of quads still to be drawn go in as they are.
+        Cmd run = c;
+        uint32_t start = c.first;
+        const uint32_t end = c.first + c.count;
+        for (uint32_t q = c.first; q <= end; q += 4) {
+            if (q < end && !hidden[q]) continue;
+            if (q > start) {
+                run.first = start;
+                run.count = q - start;
+                addToBatch(run);
+            }
+            start = q + 4;
+        }
+    }
+
     void addToBatch(const Cmd& c) {
         const Program* prog = (inStencil && stencilThreshold < 1.f) ? &alphaTest : &plain;
         const float threshold = inStencil ? stencilThreshold : 1.f;
@@ -502,6 +621,8 @@ struct GLRenderer::Impl {
         const uint32_t per = c.type == CmdType::Quads ? 4 : 3;
         for (uint32_t done = 0; done < c.count;) {
             if (batchVerts.size() + per > kMaxBatchVertices) flush();
+            batchOpaque = batchOpaque && c.opaque;
+            batchWhite = batchWhite && c.white;
             // As many whole shapes as the batch still has room for, at once.
             const uint32_t room = uint32_t((kMaxBatchVertices - batchVerts.size()) / per) * per;
             const uint32_t n = std::min(room, (c.count - done) / per * per);
@@ -592,7 +713,7 @@ struct GLRenderer::Impl {
             switch (c.type) {
                 case CmdType::Quads:
                 case CmdType::Triangles:
-                    addToBatch(c);
+                    addGeometryToBatch(c);
                     break;
                 case CmdType::Scissor: {
                     pushScissor(worldToPixels(c.rect));
@@ -807,6 +928,9 @@ struct GLRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_DITHER);
         glEnable(GL_BLEND);
+        blendOn = true;
+        glEnableVertexAttribArray(2);
+        colourAttribOn = true;
         blendState = -1;
         setBlend(BlendMode::Normal);
         glActiveTexture(GL_TEXTURE0);
@@ -826,8 +950,58 @@ struct GLRenderer::Impl {
         glStencilMask(0xFF);
     }
 
+    // Walks a root list from the last quad drawn to the first. A quad whose
+    // pixels later opaque quads all paint over is marked hidden: whatever is
+    // drawn between them (other lists, masks) is painted over too. Only root
+    // lists: they draw with no stencil and all under the same scissor.
+    void markHidden(int listIndex, int pixelsWide, int pixelsHigh) {
+        hidden.clear();
+        occluded = 0;
+        const CmdList& list = lists[size_t(listIndex)];
+        const size_t n = list.cmds.size();
+        if (!shortcuts || n == 0) return;
+        // The order play() draws in.
+        const bool sorted = std::is_sorted(list.cmds.begin(), list.cmds.end(),
+                                           [](const Cmd& a, const Cmd& b) { return a.z < b.z; });
+        if (!sorted) {
+            hiddenOrder.resize(n);
+            std::iota(hiddenOrder.begin(), hiddenOrder.end(), 0u);
+            std::stable_sort(hiddenOrder.begin(), hiddenOrder.end(),
+                             [&list](uint32_t a, uint32_t b) { return list.cmds[a].z < list.cmds[b].z; });
+        }
+        // World to window pixels exactly as GL maps them, through the rounded viewport.
+        const float vx = float(std::lround(proj.pixels.origin.x)), vy = float(std::lround(proj.pixels.origin.y));
+        const float sx = float(std::lround(proj.pixels.size.width)) / proj.world.size.width;
+        const float sy = float(std::lround(proj.pixels.size.height)) / proj.world.size.height;
+        const float wx = proj.world.origin.x, wy = proj.world.origin.y;
+        if (!std::isfinite(sx) || !std::isfinite(sy)) return;
+        hidden.assign(verts.size(), 0);
+        occlusion.reset(0, 0, pixelsWide, pixelsHigh);
+        for (size_t k = n; k-- > 0;) {
+            const Cmd& c = list.cmds[sorted ? k : hiddenOrder[k]];
+            if (c.type != CmdType::Quads) continue;
+            for (uint32_t q = c.first + c.count; q >= c.first + 4;) {
+                q -= 4;
+                const Vertex2D* v = &verts[q];
+                // Around the quad: bottom-left, bottom-right, top-right, top-left.
+                const float x[4] = {vx + (v[0].x - wx) * sx, vx + (v[1].x - wx) * sx, vx + (v[3].x - wx) * sx,
+                                    vx + (v[2].x - wx) * sx};
+                const float y[4] = {vy + (v[0].y - wy) * sy, vy + (v[1].y - wy) * sy, vy + (v[3].y - wy) * sy,
+                                    vy + (v[2].y - wy) * sy};
+                if (occlusion.hides(std::min({x[0], x[1], x[2], x[3]}), std::min({y[0], y[1], y[2], y[3]}),
+                                    std::max({x[0], x[1], x[2], x[3]}), std::max({y[0], y[1], y[2], y[3]}))) {
+                    hidden[q] = 1;
+                    ++occluded;
+                } else if (c.opaque) {
+                    occlusion.add(x, y);
+                }
+            }
+        }
+    }
+
     void playRoot(int root, const Rect& targetPixels, const Rect* frameClip = nullptr) {
         target = targetPixels;
+        markHidden(root, int(targetPixels.size.width), int(targetPixels.size.height));
         prepareState(frameClip);
         play(root);
         flush();
@@ -848,6 +1022,7 @@ GLRenderer::~GLRenderer() {
     }
     if (impl_->plain.id) glDeleteProgram(impl_->plain.id);
     if (impl_->alphaTest.id) glDeleteProgram(impl_->alphaTest.id);
+    if (impl_->untinted.id) glDeleteProgram(impl_->untinted.id);
     if (impl_->vbo) glDeleteBuffers(1, &impl_->vbo);
     if (impl_->ibo) glDeleteBuffers(1, &impl_->ibo);
     if (impl_->quadIbo) glDeleteBuffers(1, &impl_->quadIbo);
@@ -856,6 +1031,7 @@ GLRenderer::~GLRenderer() {
 bool GLRenderer::init(std::string* error) {
     if (!linkProgram(impl_->plain, kFragmentShader, error)) return false;
     if (!linkProgram(impl_->alphaTest, kAlphaTestFragmentShader, error)) return false;
+    if (!linkProgram(impl_->untinted, kUntintedFragmentShader, error, kUntintedVertexShader)) return false;
     glGenBuffers(1, &impl_->vbo);
     glGenBuffers(1, &impl_->ibo);
     impl_->makeQuadIndexBuffer();
@@ -869,6 +1045,9 @@ bool GLRenderer::init(std::string* error) {
     // frame or the caller had is put back.
     Texture2D::setUploader([impl = impl_.get()](Texture2D& page) {
         if (!page.isGpuDirty() && page.getGpuName() != 0) return;
+        // A new atlas page may wait for the frame that first draws from it: by
+        // then its scene's pictures are in and it is made just as tall as they need.
+        if (page.getGpuName() == 0 && page.waitsForFrame()) return;
         GLint prev = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &prev);
         impl->bindTexture(&page);
@@ -901,6 +1080,8 @@ void GLRenderer::setProjection(const Rect& worldVisible, const Rect& pixelViewpo
 void GLRenderer::drawScene(Scene& scene) { drawFrame(scene); }
 
 void GLRenderer::setCulling(bool on) { impl_->cullEnabled = on; }
+
+void GLRenderer::setOpaqueShortcuts(bool on) { impl_->shortcuts = on; }
 
 void GLRenderer::setClipShortcuts(bool on) { impl_->clipShortcuts = on; }
 
@@ -988,6 +1169,8 @@ void GLRenderer::drawFrame(Node& root) {
     d.commands = 0;
     d.setProjection(p);
     d.playRoot(0, Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_)), barred ? &playArea : nullptr);
+    occludedLastFrame_ = d.occluded;
+    d.hidden.clear();
     drawCallsLastFrame_ = d.drawCalls;
     commandsLastFrame_ = d.commands;
 
@@ -1186,6 +1369,7 @@ void GLRenderer::endTarget() {
         p.pixels = Rect(0.f, 0.f, w, h);
         d.setProjection(p);
         d.playRoot(f.root, Rect(0.f, 0.f, w, h));
+        d.hidden.clear();
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
         glViewport(prevViewport[0], prevViewport[1], prevViewport[2], prevViewport[3]);
         d.proj = saved;

@@ -50,6 +50,12 @@ PixelMaker fromFile(const std::string& path) {
     };
 }
 
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return !rgba.empty();
+}
+
 PixelMaker kept(std::vector<uint8_t> pixels) {
     return [pixels = std::move(pixels)] { return pixels; };
 }
@@ -79,6 +85,13 @@ bool TextureCache::place(Page& page, int w, int h, int& x, int& y) {
 }
 
 namespace {
+// A page is as tall as its lowest picture, in steps of this many rows (a
+// blank 2048 x 2048 page costs the driver 16 MiB whatever it holds).
+constexpr int kPageRowStep = 128;
+int pageRowsFor(int rows) {
+    return std::min(TextureCache::kPageSize, (rows + kPageRowStep - 1) / kPageRowStep * kPageRowStep);
+}
+
 // Transparent border around each atlased picture, filled with copies of its
 // edge pixels so linear filtering at the edge samples the picture itself.
 constexpr int kPad = 2;
@@ -145,7 +158,9 @@ Texture2D* TextureCache::getWhite() {
 Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std::string& name, PixelMaker again,
                               Texture2D* into) {
     if (w > kMaxAtlasedSide || h > kMaxAtlasedSide) {
+        const bool opaque = src.size() == size_t(w) * size_t(h) * 4 && allOpaque(src);
         Texture2D* t = Texture2D::createWithPixels(w, h, std::move(src));
+        t->setOpaque(opaque);
         t->setPixelSource(std::move(again));
         t->setDebugName(name);
         t->uploadNow();  // its CPU copy goes as soon as the GPU has it
@@ -164,7 +179,7 @@ Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std:
         auto fresh = std::make_unique<Page>();
         // Blank on the GPU from the start: pictures go up as patches, so no
         // 16 MiB CPU copy of the page lives next to the driver's.
-        fresh->texture = Texture2D::createBlankPage(kPageSize, kPageSize);
+        fresh->texture = Texture2D::createBlankPage(kPageSize, pageRowsFor(ph));
         fresh->texture->setDebugName(format("<atlas %zu>", pages_.size()));
         fresh->texture->setPixelSource([placed = fresh->placed] {
             std::vector<uint8_t> px(size_t(kPageSize) * kPageSize * 4, 0);
@@ -188,6 +203,14 @@ Texture2D* TextureCache::putAt(Page& page, int ox, int oy, const std::vector<uin
     const int pw = w + 2 * kPad, ph = h + 2 * kPad;
     page.placed->push_back(Page::Placed{ox, oy, w, h, std::move(again), nullptr});
     Texture2D* pageTex = page.texture.get();
+    pageTex->growTo(pageRowsFor(oy + ph));
+    if (pageTex->waitsForFrame() && pageTex->getPixelsHigh() > kPageSize / 2) {
+        // Half full before its first frame: the scene is a big one. Waiting
+        // would hold all its decoded pictures next to the driver's copy, so
+        // the page goes up now at full height and takes each picture as it comes.
+        pageTex->growTo(kPageSize);
+        pageTex->uploadAtOnce();
+    }
     if (!pageTex->pixels().empty()) {
         blitPadded(pageTex->mutablePixels(), kPageSize, ox, oy, src, w, h, kPad);
         pageTex->markDirtyRows(oy, oy + ph);
@@ -205,6 +228,8 @@ Texture2D* TextureCache::putAt(Page& page, int ox, int oy, const std::vector<uin
         region = Texture2D::createRegion(pageTex, ox + kPad, oy + kPad, w, h);
         region->setDebugName(name);
     }
+    // Its border repeats its edge, so filtering at the edge keeps full alpha too.
+    region->setOpaque(allOpaque(src));
     page.placed->back().region = region;
     return region;
 }
@@ -312,7 +337,7 @@ std::vector<TextureCache::HeldPicture> TextureCache::heldPictures() const {
             // when the held picture sits exactly there.
             const Texture2D* r = p.region;
             if (r->getPage() != page->texture.get() || r->getPixelsWide() != p.w || r->getPixelsHigh() != p.h ||
-                r->u0() != float(p.x + kPad) / float(kPageSize) || r->v0() != float(p.y + kPad) / float(kPageSize))
+                r->regionX() != p.x + kPad || r->regionY() != p.y + kPad)
                 continue;
             // Still held by the cache, so the cast only drops the const of our own pointer.
             items.push_back(HeldPicture{const_cast<Texture2D*>(p.region), p.w, p.h, p.pixels, index});

@@ -149,28 +149,43 @@ TEST(Atlas, UploadedPagesDropTheirPixelsAndComeBackInANewContext) {
     EXPECT_TRUE(page->pixels().empty());
 }
 
-TEST(Atlas, WithAContextPicturesGoUpAsTheyArePacked) {
-    // No scene's worth of decoded pictures waits for the first frame.
+TEST(Atlas, PagesAreAsTallAsTheirPicturesAndLaterPicturesGoUpAtOnce) {
+    // A blank page costs the driver its whole size, so a page is only as tall
+    // as its pictures; once on the GPU, a picture packed later goes up at once
+    // (the page grows there by a GPU copy) and no decoded copy waits for a frame.
     ASSERT_NE(zvtest::renderer(), nullptr);
     TextureCache& cache = TextureCache::getInstance();
     cache.removeAllTextures();
     RefPtr<Texture2D> small(cache.addImage(picture(1, 40, 30), "small"));
-    RefPtr<Texture2D> large(cache.addImage(picture(2, 600, 20), "large"));
     Texture2D* page = small->getPage();
-    EXPECT_NE(page->getGpuName(), 0u);
-    EXPECT_TRUE(page->pendingPatches().empty());
-    EXPECT_TRUE(page->pixels().empty());
-    EXPECT_NE(large->getGpuName(), 0u);
-    EXPECT_TRUE(large->pixels().empty()) << "its file can make it again";
+    EXPECT_EQ(page->getPixelsHigh(), 128);
+    EXPECT_EQ(page->getGpuName(), 0u) << "a new page waits for the frame that first draws from it";
 
     RefPtr<Node> root = Node::create();
-    Sprite* s = Sprite::createWithTexture(small.get());
-    s->setPosition(80, 80);
-    root->addChild(s);
+    Sprite* a = Sprite::createWithTexture(small.get());
+    a->setPosition(40, 80);
+    root->addChild(a);
+    EXPECT_EQ(zvtest::renderToImage(*root).pixel(40, 80)[0], 1);
+    EXPECT_EQ(page->getGpuRows(), 128);
+
+    RefPtr<Texture2D> tall(cache.addImage(picture(2, 300, 400), "tall"));
+    ASSERT_EQ(tall->getPage(), page);
+    EXPECT_EQ(page->getPixelsHigh(), 512);
+    EXPECT_EQ(page->getGpuRows(), 512) << "grown on the GPU as the picture was packed";
+    EXPECT_TRUE(page->pendingPatches().empty());
+    EXPECT_TRUE(page->pixels().empty());
+    Sprite* b = Sprite::createWithTexture(tall.get());
+    b->setScale(0.2f);
+    b->setPosition(120, 80);
+    root->addChild(b);
     const Image shot = zvtest::renderToImage(*root);
-    const uint8_t* p = shot.pixel(80, 80);
-    EXPECT_EQ(p[0], 1);
-    EXPECT_EQ(p[3], 255);
+    EXPECT_EQ(shot.pixel(40, 80)[0], 1) << "the rows from before the growth were kept";
+    EXPECT_EQ(shot.pixel(120, 80)[0], 2);
+    EXPECT_EQ(shot.pixel(120, 80)[3], 255);
+
+    RefPtr<Texture2D> large(cache.addImage(picture(3, 600, 20), "large"));
+    EXPECT_NE(large->getGpuName(), 0u);
+    EXPECT_TRUE(large->pixels().empty()) << "its CPU copy goes once the GPU has it";
 }
 
 TEST(Atlas, UnusedPicturesAreReleasedAndUsedOrRegisteredOnesStay) {

@@ -86,6 +86,9 @@ TEST(Batching, PicturesInAtlasPagesShareDrawCalls) {
     const char* pictures[] = {"card.png", "disc.png", "stripes.png", "hole.png", "dot.png"};
     GLRenderer* r = zvtest::renderer();
     ASSERT_NE(r, nullptr);
+    // The sprites bury one another: counted here is how batches split, so
+    // buried quads are drawn too (OpaqueTest covers leaving them out).
+    r->setOpaqueShortcuts(false);
     for (const Case& c : cases) {
         RefPtr<Node> root = Node::create();
         root->addChild(LayerColor::create(kGrey, 160.f, 160.f));
@@ -106,6 +109,7 @@ TEST(Batching, PicturesInAtlasPagesShareDrawCalls) {
         zvtest::renderToImage(*root);
         EXPECT_EQ(r->getDrawCallsLastFrame(), c.drawCalls) << c.what;
     }
+    r->setOpaqueShortcuts(true);
 }
 
 TEST(RenderTarget, DrawingAsOnScreenMatchesTheScreen) {
