@@ -35,6 +35,10 @@
 
 #include "bench/BenchGame.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 // Our operator delete frees what our operator new took from malloc; GCC
 // cannot see that the two belong together once they are inlined.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -116,6 +120,50 @@ void BM_PaintingFrame(benchmark::State& state) {
     state.counters["dabs"] = static_cast<double>(scene->dabsDrawn());
 }
 BENCHMARK(BM_PaintingFrame)->Name("frame/Drow_View painting")->Unit(benchmark::kMicrosecond);
+
+// Instructions per frame of the painting scene, idle and painting, for
+// callgrind: collection is on only around the 60 frames (GPU work included),
+//   valgrind --tool=callgrind --collect-atstart=no build/bench/bench_drow_eat_bench
+//     --benchmark_filter='callgrind/Drow_View idle'
+// then the total Ir / 60 (LP_NUM_THREADS=0 keeps llvmpipe's rasterising on
+// the main thread, so it is counted whatever callgrind does with threads).
+void collectedFrame() {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+    game().host.advance(1);
+    glFinish();
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+
+void BM_DrowFramesForCallgrind(benchmark::State& state, bool painting) {
+    if (!ready(state)) return;
+    Which_Level = 1;
+    Drow_View* scene = open<Drow_View>(makeRecipeScene("Drow_View"));
+    game().host.wait(3.1);
+    const zv::Vec2 treat = scene->treat()->getPosition();
+    if (painting) {
+        game().host.touchDown(treat.x, treat.y);
+        game().host.advance(1);
+    }
+    float x = 200, step = 24;
+    for (auto _ : state) {
+        if (painting) {
+            x += step;
+            if (x > 440 || x < 200) step = -step;
+            game().host.touchMove(x, 450);
+        }
+        collectedFrame();
+    }
+    if (painting) game().host.touchUp(x, 450);
+    drawCalls(state);
+}
+BENCHMARK_CAPTURE(BM_DrowFramesForCallgrind, idle, false)->Name("callgrind/Drow_View idle")->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DrowFramesForCallgrind, painting, true)->Name("callgrind/Drow_View painting")->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
 
 void writeTreatPicture() {
     zv::Image image(640, 1136);

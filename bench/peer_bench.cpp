@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/GLOffscreen.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -276,6 +277,8 @@ void BM_Ours(benchmark::State& state, size_t workload) {
     state.counters["submit_us"] = submit / double(frame);
     state.counters["draw_calls"] = f.drawCalls;
     state.counters["atlas_pages"] = f.pages;
+    state.counters["hidden_quads"] = double(o.renderer->getOccludedLastFrame());
+    state.counters["culled"] = double(o.renderer->getCulledLastFrame());
 }
 
 // --- SDL_Renderer ----------------------------------------------------------------------
@@ -529,6 +532,86 @@ int bareEgl(const std::string& size) {
     return px == 0;
 }
 
+// `--bare-egl-drawn WxH`: a fairer floor for memory, reported next to the bare
+// one: the same context, plus what any GLES2 game that shows a full atlas page
+// and a background and saves one shot needs from the driver: two textured
+// programs compiled, a blank 2048 x 2048 page and a 640 x 1136 background
+// uploaded, one blended frame drawn from both, and the frame read back once.
+int bareEglDrawn(const std::string& size) {
+    int w = 0, h = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return 2;
+    std::string error;
+    auto context = EglContext::create(w, h, &error);
+    if (!context) return 1;
+    static const char* kVertex = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() { v_uv = a_uv; v_color = a_color; gl_Position = vec4(a_pos, 0.0, 1.0); }
+)";
+    static const char* kPlain = R"(
+precision mediump float;
+varying vec2 v_uv;
+varying vec4 v_color;
+uniform sampler2D u_tex;
+void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }
+)";
+    static const char* kAlphaTest = R"(
+precision mediump float;
+varying vec2 v_uv;
+varying vec4 v_color;
+uniform sampler2D u_tex;
+uniform float u_threshold;
+void main() { vec4 c = texture2D(u_tex, v_uv) * v_color; if (c.a <= u_threshold) discard; gl_FragColor = c; }
+)";
+    const unsigned plain = linkGLProgram(kVertex, kPlain, {"a_pos", "a_uv", "a_color"}, error);
+    const unsigned alphaTest = linkGLProgram(kVertex, kAlphaTest, {"a_pos", "a_uv", "a_color"}, error);
+    if (!plain || !alphaTest) return 1;
+    auto texture = [](int tw, int th, const void* pixels) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        return t;
+    };
+    const GLuint page = texture(2048, 2048, nullptr);
+    GLuint background = 0;
+    {
+        std::vector<uint8_t> px(size_t(640) * 1136 * 4, 200);
+        background = texture(640, 1136, px.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, context->getFramebuffer());
+    glViewport(0, 0, w, h);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const float quad[] = {-1, -1, 0, 1, 1, 1, 1, 1,  1, -1, 1, 1, 1, 1, 1, 1,
+                          -1, 1,  0, 0, 1, 1, 1, 1,  1, 1,  1, 0, 1, 1, 1, 1};
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 32, quad);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 32, quad + 2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, quad + 4);
+    for (GLuint program : {plain, alphaTest})
+        for (GLuint t : {background, page}) {
+            glUseProgram(program);
+            glBindTexture(GL_TEXTURE_2D, t);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+    std::vector<uint8_t> frame(size_t(w) * h * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    glFinish();
+    return frame[3] == 0;
+}
+
 // Start-up to the first frame, as whole processes: the game headless running
 // a one-frame script, and the hello above.
 std::string selfPath;
@@ -589,6 +672,7 @@ int main(int argc, char** argv) {
     selfPath = std::filesystem::canonical("/proc/self/exe").string();
     if (argc == 2 && std::string(argv[1]) == "--hello") return hello();
     if (argc == 3 && std::string(argv[1]) == "--bare-egl") return bareEgl(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--bare-egl-drawn") return bareEglDrawn(argv[2]);
     if (argc == 5 && std::string(argv[1]) == "--frames")
         return framesOnly(size_t(std::atoi(argv[2])), argv[3], std::atoi(argv[4]));
     benchmark::Initialize(&argc, argv);

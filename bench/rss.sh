@@ -14,11 +14,16 @@ trap 'rm -rf "$work"' EXIT
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 bare=$(peak "$peer" --bare-egl "$size")
 printf "bare EGL %s: %d MiB\n" "$size" $((bare / 1024))
+# For information only (the aim is against the bare program): the bare program
+# that also draws a full atlas page and a background and reads the frame back.
+drawn=$(peak "$peer" --bare-egl-drawn "$size")
+printf "bare EGL drawing a page and a background, %s: %d MiB (for information)\n" "$size" $((drawn / 1024))
 scenes="Candy_View_1 Frute_View Candy_View_3 Candy_View_2 Candy_View_2_1 Candy_View_4 Coco_Layer Drow_View Decoration Eating_View"
 for s in $scenes; do
   printf 'open %s\nwait 3\nshot %s/shot.png\n' "$s" "$work" > "$work/script.txt"
   kb=$(peak "$game" --headless --device "$size" --data-dir "$work/data-$s" --script "$work/script.txt")
-  printf "%-16s peak %4d MiB  (+%d over bare)\n" "$s" $((kb / 1024)) $(((kb - bare) / 1024))
+  printf "%-16s peak %4d MiB  (+%d over bare, %+d over the drawing one)\n" "$s" $((kb / 1024)) $(((kb - bare) / 1024)) \
+    $(((kb - drawn) / 1024))
 done
 if [[ "$changes" -gt 0 ]]; then
   # Scene changes one after another; the game prints nothing, so read RSS from /proc at the ends.

@@ -28,6 +28,16 @@ void returnFreedMemory() {
     malloc_trim(0);
 #endif
 }
+
+#if defined(__GLIBC__)
+// Pictures, atlas pages in the driver and shot buffers are megabytes each and
+// die with their scene. glibc raises its mmap threshold each time such a block
+// is freed, so later ones come from the heap and stay there once freed; a fixed
+// threshold keeps every block this big in a mapping of its own, which goes back
+// to the system the moment it is freed.
+constexpr int kOwnMappingBytes = 256 * 1024;
+const bool mallocTuned = [] { return mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes) == 1; }();
+#endif
 }  // namespace
 
 

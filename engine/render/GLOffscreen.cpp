@@ -44,7 +44,7 @@ bool attachStencil(GLuint& rb, bool packed, int w, int h) {
 
 }  // namespace
 
-bool GLOffscreen::create(int width, int height, std::string& error) {
+bool GLOffscreen::create(int width, int height, std::string& error, bool withStencil) {
     release();
     width_ = width;
     height_ = height;
@@ -64,8 +64,11 @@ bool GLOffscreen::create(int width, int height, std::string& error) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    bool complete = hasExtension("GL_OES_packed_depth_stencil") && attachStencil(stencil, true, width, height);
-    if (!complete) complete = attachStencil(stencil, false, width, height);
+    bool complete = !withStencil && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (withStencil) {
+        complete = hasExtension("GL_OES_packed_depth_stencil") && attachStencil(stencil, true, width, height);
+        if (!complete) complete = attachStencil(stencil, false, width, height);
+    }
     if (complete) {
         glClearColor(0, 0, 0, 0);
         glClearStencil(0);
@@ -87,6 +90,34 @@ bool GLOffscreen::create(int width, int height, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool GLOffscreen::addStencil(std::string& error) {
+    if (stencil_ || !fbo_) return fbo_ != 0;
+    GLint prevFbo = 0, prevRb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &prevRb);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    GLuint stencil = 0;
+    bool complete = hasExtension("GL_OES_packed_depth_stencil") && attachStencil(stencil, true, width_, height_);
+    if (!complete) complete = attachStencil(stencil, false, width_, height_);
+    if (complete) {
+        glClearStencil(0);
+        glStencilMask(0xFF);
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    } else {
+        // Back to colour only: masks in it then draw unmasked rather than nothing.
+        if (stencil) glDeleteRenderbuffers(1, &stencil);
+        stencil = 0;
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        error = "no stencil for a framebuffer of " + std::to_string(width_) + " x " + std::to_string(height_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
+    glBindRenderbuffer(GL_RENDERBUFFER, GLuint(prevRb));
+    stencil_ = stencil;
+    return complete;
 }
 
 void GLOffscreen::release() {

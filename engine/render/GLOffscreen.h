@@ -19,8 +19,12 @@ public:
     GLOffscreen& operator=(const GLOffscreen&) = delete;
 
     // False, with a message, when the driver cannot complete such a framebuffer.
-    // The bindings in force before the call are restored.
-    bool create(int width, int height, std::string& error);
+    // The bindings in force before the call are restored. Without `stencil`
+    // it has colour only until addStencil().
+    bool create(int width, int height, std::string& error, bool stencil = true);
+    // Attaches the stencil (once); false, with a message, when it cannot.
+    bool addStencil(std::string& error);
+    bool hasStencil() const { return stencil_ != 0; }
     void release();
 
     unsigned framebuffer() const { return fbo_; }

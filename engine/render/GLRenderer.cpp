@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -12,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/render/GLOffscreen.h"
+#include "engine/render/OcclusionGrid.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -50,6 +52,28 @@ void main() {
 }
 )";
 
+// Untinted, fully shown pictures: the texture as it is. The same pixels as
+// the tinted shader with a white colour, one interpolant fewer per fragment.
+const char* kUntintedVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+uniform mat4 u_proj;
+varying vec2 v_uv;
+void main() {
+    v_uv = a_uv;
+    gl_Position = u_proj * vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+const char* kUntintedFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv);
+}
+)";
+
 // For stencils with an alpha threshold: faint fragments must not mark the mask.
 const char* kAlphaTestFragmentShader = R"(
 precision mediump float;
@@ -72,9 +96,9 @@ struct Program {
     GLint proj = -1, tex = -1, threshold = -1;
 };
 
-bool linkProgram(Program& p, const char* fs, std::string* error) {
+bool linkProgram(Program& p, const char* fs, std::string* error, const char* vs = kVertexShader) {
     std::string message;
-    p.id = linkGLProgram(kVertexShader, fs, {"a_pos", "a_uv", "a_color"}, message);
+    p.id = linkGLProgram(vs, fs, {"a_pos", "a_uv", "a_color"}, message);
     if (!p.id) {
         if (error) *error = message;
         return false;
@@ -85,7 +109,9 @@ bool linkProgram(Program& p, const char* fs, std::string* error) {
     return true;
 }
 
-// A framebuffer object with a colour texture and a depth/stencil buffer.
+// A framebuffer object with a colour texture, and a depth/stencil buffer from
+// the first frame that draws a mask into it (a full-screen target's stencil
+// is as large as its colour).
 class GLRenderTarget : public RenderTarget {
 public:
     static GLRenderTarget* create(int w, int h) {
@@ -106,13 +132,17 @@ public:
         return true;
     }
     GLuint fbo() const { return offscreen_.framebuffer(); }
+    void needStencil() {
+        std::string error;
+        if (!offscreen_.addStencil(error)) ZV_LOG_ERROR("RenderTarget: %s", error.c_str());
+    }
 
 private:
     bool init(int w, int h) {
         w_ = w;
         h_ = h;
         std::string error;
-        if (!offscreen_.create(w, h, error)) {
+        if (!offscreen_.create(w, h, error, false)) {
             ZV_LOG_ERROR("RenderTarget: %s", error.c_str());
             return false;
         }
@@ -144,7 +174,12 @@ struct GLRenderer::Impl {
         uint32_t first = 0, count = 0;  // vertex range
         int listA = -1, listB = -1;     // clip: stencil, content; scissor: content
         float threshold = 1.f;
-        Rect rect;
+        Rect rect;             // scissor: the box; geometry: its vertices' box
+        bool unbounded = false;  // geometry with a NaN corner: no box to trust
+        // Geometry: drawn with normal blending, a picture of full alpha and
+        // vertices of full alpha, so blending would give back the source.
+        bool opaque = false;
+        bool white = false;  // every vertex colour is opaque white
     };
     struct CmdList {
         std::vector<Cmd> cmds;
@@ -168,9 +203,10 @@ struct GLRenderer::Impl {
         float cullMargin = 1.f;
         size_t vertMark = 0, listMark = 0;
         int root = -1;
+        bool masks = false;  // a mask was recorded into it: it needs a stencil
     };
 
-    Program plain, alphaTest;
+    Program plain, alphaTest, untinted;
     GLuint vbo = 0, ibo = 0, quadIbo = 0;
     Texture2D* white = nullptr;
 
@@ -191,16 +227,28 @@ struct GLRenderer::Impl {
     bool batchQuadsOnly = true;
     Texture2D* batchTexture = nullptr;
     BlendMode batchBlend = BlendMode::Normal;
+    bool batchOpaque = true, batchWhite = true;
     const Program* batchProgram = nullptr;
     float batchThreshold = 1.f;
     const Program* boundProgram = nullptr;
     int blendState = -1;
+    bool blendOn = true;
+    bool colourAttribOn = false;
     unsigned drawCalls = 0;
     size_t commands = 0;
     int stencilLevel = 0;
     int overflowLevels = 0;
     bool inStencil = false;
     float stencilThreshold = 1.f;
+    // Masks take shortcuts, and geometry joins an earlier batch across what it
+    // does not overlap: both draw the same pixels (tests turn them off to compare).
+    bool clipShortcuts = true;
+    bool reorder = true;
+    // Per stencil bit, the pixel box outside which the bit is known to be 0,
+    // and the bits of open inverted masks, which mean "hidden" when set.
+    std::array<Rect, kMaxStencilLevels> stencilDirty{};
+    GLuint hidingBits = 0;
+    Rect target;  // the framebuffer or render target played into, in pixels
     std::vector<Rect> scissors;  // pixel rectangles
     // The scissor box is set lazily: a batch remembers the box it was made
     // under, so neighbouring scroll views with the same box share a draw call.
@@ -222,8 +270,7 @@ struct GLRenderer::Impl {
     float cullMargin = 1.f;            // one pixel in world units
     size_t culled = 0;
 
-    bool outsideView(const Vertex2D* v, size_t n) const {
-        if (!cullEnabled || cullStack.empty()) return false;
+    static CullRect boundsOf(const Vertex2D* v, size_t n) {
         float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
         for (size_t i = 1; i < n; ++i) {
             x0 = std::min(x0, v[i].x);
@@ -231,10 +278,14 @@ struct GLRenderer::Impl {
             y0 = std::min(y0, v[i].y);
             y1 = std::max(y1, v[i].y);
         }
+        return {x0, y0, x1, y1};
+    }
+    bool outsideView(const CullRect& b) const {
+        if (!cullEnabled || cullStack.empty()) return false;
         const CullRect& r = cullStack.back();
         // NaN corners compare false everywhere: such geometry is kept, as before.
-        return x1 < r.x0 - cullMargin || x0 > r.x1 + cullMargin || y1 < r.y0 - cullMargin ||
-               y0 > r.y1 + cullMargin;
+        return b.x1 < r.x0 - cullMargin || b.x0 > r.x1 + cullMargin || b.y1 < r.y0 - cullMargin ||
+               b.y0 > r.y1 + cullMargin;
     }
     void pushCull(const Rect& r) {
         CullRect c{r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
@@ -246,6 +297,16 @@ struct GLRenderer::Impl {
         if (c.x0 > c.x1 || c.y0 > c.y1) c = {1.f, 1.f, -1.f, -1.f};
         cullStack.push_back(c);
     }
+
+    // Opaque geometry is drawn without blending (the rasteriser then need not
+    // read the framebuffer), untinted batches skip the colour, and quads that
+    // later opaque quads wholly paint over are not drawn. None of it changes a
+    // pixel; tests compare with it off.
+    bool shortcuts = true;
+    OcclusionGrid occlusion;
+    std::vector<uint8_t> hidden;  // by the first vertex of each quad
+    std::vector<uint32_t> hiddenOrder;
+    size_t occluded = 0;
 
     struct Capture {
         std::string path;
@@ -273,7 +334,8 @@ struct GLRenderer::Impl {
     void addGeometry(CmdType type, Texture2D* texture, const Vertex2D* v, size_t n, BlendMode blend,
                      float z) {
         if (!v || n == 0) return;
-        if (outsideView(v, n)) {
+        const CullRect box = boundsOf(v, n);
+        if (outsideView(box)) {
             ++culled;
             return;
         }
@@ -285,6 +347,15 @@ struct GLRenderer::Impl {
         c.texture = tex ? tex->getPage() : nullptr;
         c.first = uint32_t(verts.size());
         c.count = uint32_t(n);
+        if (tex && tex->isOpaque() && blend == BlendMode::Normal) {
+            c.opaque = true;
+            for (size_t i = 0; i < n && c.opaque; ++i) c.opaque = v[i].color.a == 255;
+        }
+        c.white = true;
+        for (size_t i = 0; i < n && c.white; ++i)
+            c.white = v[i].color.r == 255 && v[i].color.g == 255 && v[i].color.b == 255 && v[i].color.a == 255;
+        c.rect = Rect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        c.unbounded = !(box.x0 <= box.x1 && box.y0 <= box.y1);
         if (!texture && white) {
             // Solid geometry samples the middle of the white picture.
             const float u = (white->u0() + white->u1()) * 0.5f, vv = (white->v0() + white->v1()) * 0.5f;
@@ -302,12 +373,37 @@ struct GLRenderer::Impl {
         if (!cmds.empty()) {
             Cmd& last = cmds.back();
             if (last.type == type && last.texture == c.texture && last.blend == blend && last.z == z &&
-                last.first + last.count == c.first) {
+                last.opaque == c.opaque && last.first + last.count == c.first) {
                 last.count += c.count;
+                last.white = last.white && c.white;
+                last.rect = boundingUnion(last.rect, c.rect);
+                last.unbounded = last.unbounded || c.unbounded;
                 return;
             }
         }
-        cmds.push_back(c);
+        cmds.insert(cmds.begin() + std::ptrdiff_t(hoistedPlace(cmds, c)), c);
+    }
+
+    // Where new geometry may go in a list so that it joins the batch of the
+    // latest command of its state: right after that command, when everything
+    // drawn since lies elsewhere on screen (so the order between them cannot
+    // show). It never passes a mask, other z-orders or more than a few commands.
+    size_t hoistedPlace(const std::vector<Cmd>& cmds, const Cmd& c) const {
+        constexpr size_t kLookBack = 8;
+        const size_t n = cmds.size();
+        if (!reorder || c.unbounded) return n;
+        const float m = cullMargin;
+        for (size_t k = n; k > 0 && n - k < kLookBack; --k) {
+            const Cmd& o = cmds[k - 1];
+            if (o.type == CmdType::Clip || o.z != c.z || o.unbounded) break;
+            if (o.type != CmdType::Scissor && o.texture == c.texture && o.blend == c.blend) return k;
+            // A scroll view's content keeps to its box; anything else to its
+            // vertices' box. A pixel apart at least (NaN boxes never are).
+            const bool apart = o.rect.getMaxX() + m < c.rect.getMinX() || c.rect.getMaxX() + m < o.rect.getMinX() ||
+                               o.rect.getMaxY() + m < c.rect.getMinY() || c.rect.getMaxY() + m < o.rect.getMinY();
+            if (!apart) break;
+        }
+        return n;
     }
 
     // --- playing -------------------------------------------------------------
@@ -329,6 +425,41 @@ struct GLRenderer::Impl {
         glUniformMatrix4fv(p.proj, 1, GL_FALSE, m);
         glUniform1i(p.tex, 0);
         boundProgram = &p;
+    }
+
+    // An atlas page grew taller: a texture of the new height gets the old rows
+    // by a copy on the GPU (no CPU copy of the page is made), and replaces the
+    // old one, which stays bound under the new name.
+    void growPage(Texture2D* page, GLuint& name) {
+        const int w = page->getPixelsWide(), oldRows = page->getGpuRows();
+        GLuint grown = 0;
+        glGenTextures(1, &grown);
+        glBindTexture(GL_TEXTURE_2D, grown);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, page->getPixelsHigh(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        GLint prevFbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+        const bool copied = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (copied) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, oldRows);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &name);
+        name = grown;
+        if (!copied) {
+            // No copy on this driver: the whole page is made again from its pictures.
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, page->getPixelsHigh(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         page->pixelsForUpload().data());
+            page->uploaded(grown);
+        }
+        // Otherwise the caller sends the pictures that made it grow, then marks it uploaded.
     }
 
     void bindTexture(Texture2D* page) {
@@ -363,6 +494,7 @@ struct GLRenderer::Impl {
             return;
         }
         glBindTexture(GL_TEXTURE_2D, name);
+        if (page->getGpuRows() < page->getPixelsHigh()) growPage(page, name);
         if (page->isGpuDirty()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             const int y0 = page->dirtyRowBegin(), y1 = page->dirtyRowEnd();
@@ -377,6 +509,13 @@ struct GLRenderer::Impl {
         }
     }
 
+    void enableBlend(bool on) {
+        if (blendOn == on) return;
+        if (on) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        blendOn = on;
+    }
+
     void setBlend(BlendMode mode) {
         const int want = int(mode);
         if (blendState == want) return;
@@ -387,12 +526,14 @@ struct GLRenderer::Impl {
 
     void flush() {
         if (batchVerts.empty()) return;
-        const Program& p = *batchProgram;
+        const bool untintedBatch = shortcuts && batchWhite && batchProgram == &plain;
+        const Program& p = untintedBatch ? untinted : *batchProgram;
         useProgram(p);
         applyScissor(batchScissor);
         if (p.threshold >= 0) glUniform1f(p.threshold, batchThreshold);
         bindTexture(batchTexture);
         setBlend(batchBlend);
+        enableBlend(!(shortcuts && batchOpaque));
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVerts.size() * sizeof(Vertex2D)),
                      batchVerts.data(), GL_STREAM_DRAW);
@@ -409,7 +550,11 @@ struct GLRenderer::Impl {
         }
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
+        if (untintedBatch == colourAttribOn) {
+            if (untintedBatch) glDisableVertexAttribArray(2);
+            else glEnableVertexAttribArray(2);
+            colourAttribOn = !untintedBatch;
+        }
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                               reinterpret_cast<void*>(offsetof(Vertex2D, x)));
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
@@ -421,6 +566,7 @@ struct GLRenderer::Impl {
         batchVerts.clear();
         batchIdx.clear();
         batchQuadsOnly = true;
+        batchOpaque = batchWhite = true;
     }
 
     static void quadIndices(std::vector<uint16_t>& out, size_t firstVertex, size_t quads) {
@@ -440,6 +586,27 @@ struct GLRenderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
     }
 
+    // Plays geometry, leaving out the quads occlusion found hidden.
+    void addGeometryToBatch(const Cmd& c) {
+        if (c.type != CmdType::Quads || hidden.size() < size_t(c.first) + c.count) {
+            addToBatch(c);
+            return;
+        }
+        // Runs of quads still to be drawn go in as they are.
+        Cmd run = c;
+        uint32_t start = c.first;
+        const uint32_t end = c.first + c.count;
+        for (uint32_t q = c.first; q <= end; q += 4) {
+            if (q < end && !hidden[q]) continue;
+            if (q > start) {
+                run.first = start;
+                run.count = q - start;
+                addToBatch(run);
+            }
+            start = q + 4;
+        }
+    }
+
     void addToBatch(const Cmd& c) {
         const Program* prog = (inStencil && stencilThreshold < 1.f) ? &alphaTest : &plain;
         const float threshold = inStencil ? stencilThreshold : 1.f;
@@ -456,6 +623,8 @@ struct GLRenderer::Impl {
         const uint32_t per = c.type == CmdType::Quads ? 4 : 3;
         for (uint32_t done = 0; done < c.count;) {
             if (batchVerts.size() + per > kMaxBatchVertices) flush();
+            batchOpaque = batchOpaque && c.opaque;
+            batchWhite = batchWhite && c.white;
             // As many whole shapes as the batch still has room for, at once.
             const uint32_t room = uint32_t((kMaxBatchVertices - batchVerts.size()) / per) * per;
             const uint32_t n = std::min(room, (c.count - done) / per * per);
@@ -484,10 +653,10 @@ struct GLRenderer::Impl {
                     r.size.width * sx, r.size.height * sy);
     }
 
-    ScissorBox wantedScissor() const {
+    ScissorBox wantedScissor() const { return scissors.empty() ? ScissorBox() : boxOf(scissors.back()); }
+
+    static ScissorBox boxOf(const Rect& r) {
         ScissorBox b;
-        if (scissors.empty()) return b;
-        const Rect& r = scissors.back();
         const int x0 = int(std::floor(r.getMinX() + 0.5f)), y0 = int(std::floor(r.getMinY() + 0.5f));
         const int x1 = int(std::floor(r.getMaxX() + 0.5f)), y1 = int(std::floor(r.getMaxY() + 0.5f));
         b.on = true;
@@ -516,7 +685,7 @@ struct GLRenderer::Impl {
         }
         const GLuint mask = (1u << stencilLevel) - 1u;
         glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_EQUAL, GLint(mask), mask);
+        glStencilFunc(GL_EQUAL, GLint(mask & ~hidingBits), mask);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         glStencilMask(0);
     }
@@ -546,7 +715,7 @@ struct GLRenderer::Impl {
             switch (c.type) {
                 case CmdType::Quads:
                 case CmdType::Triangles:
-                    addToBatch(c);
+                    addGeometryToBatch(c);
                     break;
                 case CmdType::Scissor: {
                     pushScissor(worldToPixels(c.rect));
@@ -611,9 +780,82 @@ struct GLRenderer::Impl {
         scissors.push_back(px);
     }
 
+    // The box of pixels an axis-aligned rectangle of world units covers when
+    // drawn (pixel centres inside it), from the viewport as GL has it. False
+    // when an edge lies so near a row or column of pixel centres that the
+    // rasteriser's tie rule, not the rectangle, would decide.
+    bool coveredPixels(const CullRect& r, Rect& out) const {
+        const Rect& w = proj.world;
+        const float vx = float(std::lround(proj.pixels.origin.x)), vy = float(std::lround(proj.pixels.origin.y));
+        const float vw = float(std::lround(proj.pixels.size.width)), vh = float(std::lround(proj.pixels.size.height));
+        const float t[4] = {vx + (r.x0 - w.getMinX()) / w.size.width * vw, vy + (r.y0 - w.getMinY()) / w.size.height * vh,
+                            vx + (r.x1 - w.getMinX()) / w.size.width * vw, vy + (r.y1 - w.getMinY()) / w.size.height * vh};
+        float e[4];
+        for (int i = 0; i < 4; ++i) {
+            // Edges beyond the target cover nothing more; keep the numbers small.
+            const float lo = (i % 2 ? target.getMinY() : target.getMinX()) - 2.f;
+            const float hi = (i % 2 ? target.getMaxY() : target.getMaxX()) + 2.f;
+            if (!(t[i] >= lo)) {
+                if (!(t[i] < lo)) return false;  // NaN
+                e[i] = lo;
+            } else {
+                e[i] = std::min(t[i], hi);
+            }
+            const float centre = e[i] - 0.5f;
+            if (std::fabs(centre - std::round(centre)) < 1.f / 64.f) return false;
+            e[i] = std::ceil(centre);  // the first pixel whose centre is past the edge
+        }
+        out = Rect(e[0], e[1], std::max(0.f, e[2] - e[0]), std::max(0.f, e[3] - e[1]));
+        return true;
+    }
+
+    // A mask whose stencil is one axis-aligned rectangle, every fragment of
+    // which marks, shows exactly the pixels that rectangle covers: a scissor
+    // box does the same without a stencil clear, a stencil pass or a bit.
+    bool stencilIsRectangle(const Cmd& c, Rect& px) const {
+        if (c.inverted || c.threshold < 1.f || c.listA < 0) return false;
+        const std::vector<Cmd>& cmds = lists[size_t(c.listA)].cmds;
+        if (cmds.size() != 1 || cmds[0].type != CmdType::Quads || cmds[0].count != 4) return false;
+        // Triangles (0, 1, 2) and (2, 1, 3) fill the rectangle when 0 and 3 are
+        // opposite corners and 1 and 2 are the other two.
+        const Vertex2D* v = &verts[cmds[0].first];
+        const bool corners = v[0].x != v[3].x && v[0].y != v[3].y &&
+                             ((v[1].x == v[0].x && v[1].y == v[3].y && v[2].x == v[3].x && v[2].y == v[0].y) ||
+                              (v[1].x == v[3].x && v[1].y == v[0].y && v[2].x == v[0].x && v[2].y == v[3].y));
+        if (!corners) return false;
+        const CullRect r{std::min(v[0].x, v[3].x), std::min(v[0].y, v[3].y), std::max(v[0].x, v[3].x),
+                         std::max(v[0].y, v[3].y)};
+        return coveredPixels(r, px);
+    }
+
+    static Rect boundingUnion(const Rect& a, const Rect& b) {
+        if (a.size.width <= 0.f || a.size.height <= 0.f) return b;
+        if (b.size.width <= 0.f || b.size.height <= 0.f) return a;
+        const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+        const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+
+    // Its content inside a scissor box; no flush, since each batch carries
+    // its box, so content can share a draw call with what came before.
+    void playRectangleClip(const Cmd& c, const Rect& px) {
+        const bool wholeTarget = scissors.empty() && px.getMinX() <= target.getMinX() &&
+                                 px.getMinY() <= target.getMinY() && px.getMaxX() >= target.getMaxX() &&
+                                 px.getMaxY() >= target.getMaxY();
+        if (!wholeTarget) {
+            pushScissor(px);
+            if (scissors.back().size.width <= 0.f || scissors.back().size.height <= 0.f) {
+                scissors.pop_back();
+                return;
+            }
+        }
+        if (c.listB >= 0) play(c.listB);
+        if (!wholeTarget) scissors.pop_back();
+    }
+
     void playClip(const Cmd& c) {
-        flush();
         if (stencilLevel >= kMaxStencilLevels || inStencil) {
+            flush();
             // Out of stencil bits (or a mask inside a mask's stencil): draw unclipped.
             if (!inStencil && overflowLevels++ == 0)
                 ZV_LOG_WARN("Renderer: more than %d nested masks; drawing the rest unclipped",
@@ -622,23 +864,48 @@ struct GLRenderer::Impl {
             flush();
             return;
         }
-        const GLuint bit = 1u << stencilLevel;
-        // Inverted masks show their content everywhere but the stencil: those clear whole.
+        Rect rectangle;
+        if (clipShortcuts && stencilIsRectangle(c, rectangle)) {
+            playRectangleClip(c, rectangle);
+            return;
+        }
+        flush();
+        const int level = stencilLevel;
+        const GLuint bit = 1u << level;
+        // A plain mask keeps to its stencil's box. An inverted one shows its
+        // content everywhere but the stencil, so its bit means "marked" and
+        // must be 0 all over: it clears only its stencil's box and where the
+        // bit was left set before. (Without shortcuts it clears the whole
+        // area to 1 and the stencil writes 0.)
+        const bool markedHides = c.inverted && clipShortcuts;
         const bool boxed = !c.inverted;
+        const Rect stencilBox = clipBox(c);
+        Rect cleared;
         if (boxed) {
-            pushScissor(clipBox(c));
+            pushScissor(stencilBox);
             if (scissors.back().size.width <= 0.f || scissors.back().size.height <= 0.f) {
                 scissors.pop_back();  // an empty stencil hides everything
                 return;
             }
+            cleared = scissors.back();
+        } else if (markedHides) {
+            pushScissor(boundingUnion(stencilDirty[size_t(level)], stencilBox));
+            cleared = scissors.back();
+            scissors.pop_back();
+        } else {
+            cleared = scissors.empty() ? target : scissors.back();
         }
-        applyScissor(wantedScissor());  // the clear keeps to the open boxes
         glEnable(GL_STENCIL_TEST);
         glStencilMask(bit);
-        glClearStencil(c.inverted ? 0xFF : 0);
-        glClear(GL_STENCIL_BUFFER_BIT);
+        if (cleared.size.width > 0.f && cleared.size.height > 0.f) {
+            applyScissor(boxOf(cleared));
+            glClearStencil(c.inverted && !markedHides ? 0xFF : 0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+        }
+        // The stencil marks only inside the box cleared (or, inverted, its own box).
+        stencilDirty[size_t(level)] = boundingUnion(stencilDirty[size_t(level)], markedHides ? stencilBox : cleared);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glStencilFunc(GL_NEVER, c.inverted ? 0 : GLint(bit), bit);
+        glStencilFunc(GL_NEVER, c.inverted && !markedHides ? 0 : GLint(bit), bit);
         glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
         inStencil = true;
         stencilThreshold = c.threshold;
@@ -647,10 +914,12 @@ struct GLRenderer::Impl {
         inStencil = false;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         ++stencilLevel;
+        if (markedHides) hidingBits |= bit;
         applyStencilTest();
         if (c.listB >= 0) play(c.listB);
         flush();
         --stencilLevel;
+        hidingBits &= ~bit;
         applyStencilTest();
         if (boxed) scissors.pop_back();
     }
@@ -661,12 +930,18 @@ struct GLRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_DITHER);
         glEnable(GL_BLEND);
+        blendOn = true;
+        glEnableVertexAttribArray(2);
+        colourAttribOn = true;
         blendState = -1;
         setBlend(BlendMode::Normal);
         glActiveTexture(GL_TEXTURE0);
         boundProgram = nullptr;
         stencilLevel = 0;
         inStencil = false;
+        hidingBits = 0;
+        // Playing starts on a stencil cleared to 0 all over.
+        stencilDirty.fill(Rect());
         scissors.clear();
         glDisable(GL_SCISSOR_TEST);
         appliedScissor = ScissorBox();
@@ -677,7 +952,58 @@ struct GLRenderer::Impl {
         glStencilMask(0xFF);
     }
 
-    void playRoot(int root, const Rect* frameClip = nullptr) {
+    // Walks a root list from the last quad drawn to the first. A quad whose
+    // pixels later opaque quads all paint over is marked hidden: whatever is
+    // drawn between them (other lists, masks) is painted over too. Only root
+    // lists: they draw with no stencil and all under the same scissor.
+    void markHidden(int listIndex, int pixelsWide, int pixelsHigh) {
+        hidden.clear();
+        occluded = 0;
+        const CmdList& list = lists[size_t(listIndex)];
+        const size_t n = list.cmds.size();
+        if (!shortcuts || n == 0) return;
+        // The order play() draws in.
+        const bool sorted = std::is_sorted(list.cmds.begin(), list.cmds.end(),
+                                           [](const Cmd& a, const Cmd& b) { return a.z < b.z; });
+        if (!sorted) {
+            hiddenOrder.resize(n);
+            std::iota(hiddenOrder.begin(), hiddenOrder.end(), 0u);
+            std::stable_sort(hiddenOrder.begin(), hiddenOrder.end(),
+                             [&list](uint32_t a, uint32_t b) { return list.cmds[a].z < list.cmds[b].z; });
+        }
+        // World to window pixels exactly as GL maps them, through the rounded viewport.
+        const float vx = float(std::lround(proj.pixels.origin.x)), vy = float(std::lround(proj.pixels.origin.y));
+        const float sx = float(std::lround(proj.pixels.size.width)) / proj.world.size.width;
+        const float sy = float(std::lround(proj.pixels.size.height)) / proj.world.size.height;
+        const float wx = proj.world.origin.x, wy = proj.world.origin.y;
+        if (!std::isfinite(sx) || !std::isfinite(sy)) return;
+        hidden.assign(verts.size(), 0);
+        occlusion.reset(0, 0, pixelsWide, pixelsHigh);
+        for (size_t k = n; k-- > 0;) {
+            const Cmd& c = list.cmds[sorted ? k : hiddenOrder[k]];
+            if (c.type != CmdType::Quads) continue;
+            for (uint32_t q = c.first + c.count; q >= c.first + 4;) {
+                q -= 4;
+                const Vertex2D* v = &verts[q];
+                // Around the quad: bottom-left, bottom-right, top-right, top-left.
+                const float x[4] = {vx + (v[0].x - wx) * sx, vx + (v[1].x - wx) * sx, vx + (v[3].x - wx) * sx,
+                                    vx + (v[2].x - wx) * sx};
+                const float y[4] = {vy + (v[0].y - wy) * sy, vy + (v[1].y - wy) * sy, vy + (v[3].y - wy) * sy,
+                                    vy + (v[2].y - wy) * sy};
+                if (occlusion.hides(std::min({x[0], x[1], x[2], x[3]}), std::min({y[0], y[1], y[2], y[3]}),
+                                    std::max({x[0], x[1], x[2], x[3]}), std::max({y[0], y[1], y[2], y[3]}))) {
+                    hidden[q] = 1;
+                    ++occluded;
+                } else if (c.opaque) {
+                    occlusion.add(x, y);
+                }
+            }
+        }
+    }
+
+    void playRoot(int root, const Rect& targetPixels, const Rect* frameClip = nullptr) {
+        target = targetPixels;
+        markHidden(root, int(targetPixels.size.width), int(targetPixels.size.height));
         prepareState(frameClip);
         play(root);
         flush();
@@ -692,11 +1018,13 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {}
 GLRenderer::~GLRenderer() {
     if (Renderer::current() == this) {
         Texture2D::setGpuReleaser(nullptr);
+        Texture2D::setUploader(nullptr);
         // GPU copies die with the context; keep the pixels for a later renderer.
         TextureCache::getInstance().forgetGpu();
     }
     if (impl_->plain.id) glDeleteProgram(impl_->plain.id);
     if (impl_->alphaTest.id) glDeleteProgram(impl_->alphaTest.id);
+    if (impl_->untinted.id) glDeleteProgram(impl_->untinted.id);
     if (impl_->vbo) glDeleteBuffers(1, &impl_->vbo);
     if (impl_->ibo) glDeleteBuffers(1, &impl_->ibo);
     if (impl_->quadIbo) glDeleteBuffers(1, &impl_->quadIbo);
@@ -705,6 +1033,7 @@ GLRenderer::~GLRenderer() {
 bool GLRenderer::init(std::string* error) {
     if (!linkProgram(impl_->plain, kFragmentShader, error)) return false;
     if (!linkProgram(impl_->alphaTest, kAlphaTestFragmentShader, error)) return false;
+    if (!linkProgram(impl_->untinted, kUntintedFragmentShader, error, kUntintedVertexShader)) return false;
     glGenBuffers(1, &impl_->vbo);
     glGenBuffers(1, &impl_->ibo);
     impl_->makeQuadIndexBuffer();
@@ -713,6 +1042,18 @@ bool GLRenderer::init(std::string* error) {
     Texture2D::setGpuReleaser([](uint32_t name) {
         const GLuint n = name;
         glDeleteTextures(1, &n);
+    });
+    // Pictures go up as they are made (outside a frame too): the binding the
+    // frame or the caller had is put back.
+    Texture2D::setUploader([impl = impl_.get()](Texture2D& page) {
+        if (!page.isGpuDirty() && page.getGpuName() != 0) return;
+        // A new atlas page may wait for the frame that first draws from it: by
+        // then its scene's pictures are in and it is made just as tall as they need.
+        if (page.getGpuName() == 0 && page.waitsForFrame()) return;
+        GLint prev = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &prev);
+        impl->bindTexture(&page);
+        glBindTexture(GL_TEXTURE_2D, GLuint(prev));
     });
     setCurrentRenderer(this);
     if (fbWidth_ == 0) {
@@ -741,6 +1082,12 @@ void GLRenderer::setProjection(const Rect& worldVisible, const Rect& pixelViewpo
 void GLRenderer::drawScene(Scene& scene) { drawFrame(scene); }
 
 void GLRenderer::setCulling(bool on) { impl_->cullEnabled = on; }
+
+void GLRenderer::setOpaqueShortcuts(bool on) { impl_->shortcuts = on; }
+
+void GLRenderer::setClipShortcuts(bool on) { impl_->clipShortcuts = on; }
+
+void GLRenderer::setReordering(bool on) { impl_->reorder = on; }
 
 void GLRenderer::frameProjection(Rect& world, Rect& pixels, Rect* playArea, Color4F* barColor) const {
     pixels = Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_));
@@ -823,7 +1170,9 @@ void GLRenderer::drawFrame(Node& root) {
     d.drawCalls = 0;
     d.commands = 0;
     d.setProjection(p);
-    d.playRoot(0, barred ? &playArea : nullptr);
+    d.playRoot(0, Rect(0.f, 0.f, float(fbWidth_), float(fbHeight_)), barred ? &playArea : nullptr);
+    occludedLastFrame_ = d.occluded;
+    d.hidden.clear();
     drawCallsLastFrame_ = d.drawCalls;
     commandsLastFrame_ = d.commands;
 
@@ -926,6 +1275,7 @@ void GLRenderer::beginClip(float z, bool inverted, float alphaThreshold) {
     c.threshold = std::isfinite(alphaThreshold) ? alphaThreshold : 1.f;
     const int stencil = d.newList();
     c.listA = stencil;
+    if (!d.targets.empty()) d.targets.back().masks = true;
     d.top().cmds.push_back(c);
     d.groups.push_back({d.stack.back(), d.top().cmds.size() - 1});
     d.stack.push_back(stencil);
@@ -1026,6 +1376,8 @@ void GLRenderer::endTarget() {
         const Impl::Projection saved = d.proj;
         const unsigned savedCalls = d.drawCalls;
         const size_t savedCommands = d.commands;
+        // Most targets never hold a mask: their stencil is made the first time one does.
+        if (f.masks) target->needStencil();
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo());
         const float w = float(target->getPixelsWide()), h = float(target->getPixelsHigh());
         glDisable(GL_SCISSOR_TEST);
@@ -1044,7 +1396,8 @@ void GLRenderer::endTarget() {
         p.world = Rect(0.f, 0.f, w, h);
         p.pixels = Rect(0.f, 0.f, w, h);
         d.setProjection(p);
-        d.playRoot(f.root);
+        d.playRoot(f.root, Rect(0.f, 0.f, w, h));
+        d.hidden.clear();
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prevFbo));
         glViewport(prevViewport[0], prevViewport[1], prevViewport[2], prevViewport[3]);
         d.proj = saved;

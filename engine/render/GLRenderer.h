@@ -72,6 +72,21 @@ public:
     // compare the pixels with it off). Counts what the last frame dropped.
     void setCulling(bool on);
     size_t getCulledLastFrame() const { return culledLastFrame_; }
+    // Pictures of full alpha are drawn without blending and hide the quads
+    // they wholly paint over; batches of untinted pictures skip the colour.
+    // On by default; none of it changes a pixel (tests compare with it off).
+    void setOpaqueShortcuts(bool on);
+    // Quads the last frame left out because later opaque ones covered them.
+    size_t getOccludedLastFrame() const { return occludedLastFrame_; }
+    // Masks take shortcuts that draw the same pixels: a plain mask whose
+    // stencil is one axis-aligned rectangle becomes a scissor box, and an
+    // inverted mask clears only its stencil's box (on by default; tests
+    // compare the pixels with them off).
+    void setClipShortcuts(bool on);
+    // Geometry goes back past commands it does not overlap (a pixel apart at
+    // least, same z, no mask between) to join the batch of the latest command
+    // of its state (on by default; tests compare the pixels with it off).
+    void setReordering(bool on);
     // Reads the framebuffer back (rows top first, straight alpha).
     bool readFramebuffer(Image& out);
     // The framebuffer as PNG bytes (what a shot writes). It is read back strip
@@ -99,6 +114,7 @@ private:
     unsigned drawCallsLastFrame_ = 0;
     size_t commandsLastFrame_ = 0;
     size_t culledLastFrame_ = 0;
+    size_t occludedLastFrame_ = 0;
 };
 
 }  // namespace zv

@@ -10,6 +10,11 @@ std::function<void(uint32_t)>& releaser() {
     static auto* fn = new std::function<void(uint32_t)>();
     return *fn;
 }
+
+std::function<void(Texture2D&)>& uploader() {
+    static auto* fn = new std::function<void(Texture2D&)>();
+    return *fn;
+}
 }  // namespace
 
 namespace {
@@ -20,6 +25,14 @@ void Texture2D::startGpuGeneration() { ++generation; }
 uint32_t Texture2D::currentGeneration() { return generation; }
 
 void Texture2D::setGpuReleaser(std::function<void(uint32_t)> fn) { releaser() = std::move(fn); }
+
+void Texture2D::setUploader(std::function<void(Texture2D&)> fn) { uploader() = std::move(fn); }
+
+bool Texture2D::uploadNow() {
+    if (!uploader() || gpuOnly_) return false;
+    uploader()(*getPage());
+    return true;
+}
 
 Texture2D* Texture2D::createWithPixels(int w, int h, std::vector<uint8_t> rgba) {
     return createAutoreleasedWith<Texture2D>([&](Texture2D& t) {
@@ -52,11 +65,8 @@ Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int w, int h) 
         t.page_->retain();
         t.width_ = w;
         t.height_ = h;
-        const float pw = float(t.page_->width_), ph = float(t.page_->height_);
-        t.u0_ = float(x) / pw;
-        t.v0_ = float(y) / ph;
-        t.u1_ = float(x + w) / pw;
-        t.v1_ = float(y + h) / ph;
+        t.x_ = x;
+        t.y_ = y;
         t.flippedY_ = t.page_->flippedY_;
         return true;
     });
@@ -68,11 +78,8 @@ void Texture2D::moveRegion(Texture2D* page, int x, int y) {
     page->retain();
     page_->release();
     page_ = page;
-    const float pw = float(page_->width_), ph = float(page_->height_);
-    u0_ = float(x) / pw;
-    v0_ = float(y) / ph;
-    u1_ = float(x + width_) / pw;
-    v1_ = float(y + height_) / ph;
+    x_ = x;
+    y_ = y;
     flippedY_ = page_->flippedY_;
 }
 
@@ -101,6 +108,8 @@ void Texture2D::addPatch(Patch patch) {
 
 const std::vector<uint8_t>& Texture2D::pixelsForUpload() {
     if (pixels_.empty() && source_) pixels_ = source_();
+    // A page's source may make more rows than the page has grown to: rows are top first.
+    if (pixels_.size() > size_t(width_) * height_ * 4) pixels_.resize(size_t(width_) * height_ * 4);
     if (pixels_.size() != size_t(width_) * size_t(height_) * 4) pixels_.assign(size_t(width_) * height_ * 4, 0);
     patches_.clear();  // the full pixels hold them
     return pixels_;
@@ -108,9 +117,17 @@ const std::vector<uint8_t>& Texture2D::pixelsForUpload() {
 
 void Texture2D::uploaded(uint32_t gpuName) {
     setGpuName(gpuName);
+    gpuRows_ = height_;
     blank_ = false;  // a later upload (a new context) rebuilds the full pixels
     patches_.clear();
     if (source_) std::vector<uint8_t>().swap(pixels_);
+}
+
+void Texture2D::growTo(int rows) {
+    if (page_ || gpuOnly_ || rows <= height_) return;
+    height_ = rows;
+    if (!pixels_.empty()) pixels_.resize(size_t(width_) * height_ * 4, 0);
+    gpuDirty_ = true;
 }
 
 void Texture2D::markDirtyRows(int y0, int y1) {

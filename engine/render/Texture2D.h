@@ -46,17 +46,34 @@ public:
     const Texture2D* getPage() const { return page_ ? page_ : this; }
     bool isRegion() const { return page_ != nullptr; }
     // Texture coordinates of the picture's corners in its page: u0/v0 = top-left.
-    float u0() const { return u0_; }
-    float v0() const { return v0_; }
-    float u1() const { return u1_; }
-    float v1() const { return v1_; }
+    // Worked out from the page's size at each call: an atlas page grows taller
+    // as pictures arrive.
+    float u0() const { return page_ ? float(x_) / float(page_->width_) : 0.f; }
+    float v0() const { return page_ ? float(y_) / float(page_->height_) : 0.f; }
+    float u1() const { return page_ ? float(x_ + width_) / float(page_->width_) : 1.f; }
+    float v1() const { return page_ ? float(y_ + height_) / float(page_->height_) : 1.f; }
+    // A region's top-left pixel in its page.
+    int regionX() const { return x_; }
+    int regionY() const { return y_; }
     // Pixels of a render target are stored bottom row first.
     bool isFlippedY() const { return flippedY_; }
+    // Every pixel of the picture has full alpha (the atlas tells when it packs
+    // it): the renderer may draw it without blending.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
 
     // --- page data (meaningful on pages) -------------------------------------
     // Empty once uploaded when the page has a pixel source.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    // An atlas page is only as tall as its pictures need: it grows (rows added
+    // at the bottom, blank) when a picture lands below. The GL side then makes
+    // the taller texture and copies the old rows over on the GPU.
+    void growTo(int rows);
+    // Rows the GPU copy has (0 before the first upload); fewer than
+    // getPixelsHigh() after a growth.
+    int getGpuRows() const { return getGpuName() != 0 ? gpuRows_ : 0; }
+    void setGpuRows(int rows) { gpuRows_ = rows; }
     // Pixel rows [y0, y1) changed since the last upload (a picture packed into a page).
     void markDirtyRows(int y0, int y1);
     bool isGpuDirty() const { return gpuDirty_; }
@@ -98,6 +115,18 @@ public:
 
     // The GL side installs how GPU names are freed; without it they are dropped.
     static void setGpuReleaser(std::function<void(uint32_t)> releaser);
+    // The GL side installs how a texture goes up at once while its context is
+    // current. Then each picture is sent as soon as it is packed and its CPU
+    // copy goes, so a scene's decoded pictures never pile up waiting for the
+    // first frame. Without one (GL-free tests) uploads wait for a frame.
+    static void setUploader(std::function<void(Texture2D&)> uploader);
+    // Uploads what waits now when an uploader is installed; false without one.
+    bool uploadNow();
+    // A blank page's first upload waits for the frame that first draws from it
+    // (so it is made as tall as its scene needs), unless its owner says a page
+    // this full should go up now and take its pictures as they come.
+    bool waitsForFrame() const { return blank_ && !uploadAtOnce_; }
+    void uploadAtOnce() { uploadAtOnce_ = true; }
 
     // A texture of this name for diagnostics (file name or "<atlas 0>").
     const std::string& getDebugName() const { return debugName_; }
@@ -109,10 +138,13 @@ private:
     int width_ = 0;
     int height_ = 0;
     Texture2D* page_ = nullptr;  // retained
-    float u0_ = 0.f, v0_ = 0.f, u1_ = 1.f, v1_ = 1.f;
+    int x_ = 0, y_ = 0;  // a region's place in its page
+    int gpuRows_ = 0;
     bool flippedY_ = false;
+    bool opaque_ = false;
     bool gpuOnly_ = false;
     bool blank_ = false;
+    bool uploadAtOnce_ = false;
     std::vector<uint8_t> pixels_;
     PixelSource source_;
     std::vector<Patch> patches_;

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/director/Director.h"
+#include "engine/services/TextureCache.h"
 
 namespace zv {
 
@@ -10,6 +11,8 @@ Scene::Scene() {
 }
 
 Scene* Scene::create() {
+    // What is built into it next is a new scene's: its pictures start a page.
+    TextureCache::getInstance().beginScenePictures();
     return createAutoreleased<Scene>();
 }
 

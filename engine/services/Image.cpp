@@ -243,11 +243,9 @@ void unpremultiplyPixels(const uint8_t* src, uint8_t* dst, size_t pixels) {
     }
 }
 
-std::vector<uint8_t> Image::premultipliedData() const {
-    std::vector<uint8_t> out(data_.size());
-    const uint8_t* src = data_.data();
-    uint8_t* dst = out.data();
-    const size_t n = data_.size() / 4;
+namespace {
+// Works in place too (src == dst): each pixel is read before it is written.
+void premultiply(const uint8_t* src, uint8_t* dst, size_t n) {
     size_t i = 0;
 #if defined(__SSE2__)
     // Four pixels at a time in 16-bit lanes; the alpha lane is multiplied by
@@ -270,6 +268,19 @@ std::vector<uint8_t> Image::premultipliedData() const {
     }
 #endif
     premultiplyScalar(src + i * 4, dst + i * 4, n - i);
+}
+}  // namespace
+
+std::vector<uint8_t> Image::premultipliedData() const {
+    std::vector<uint8_t> out(data_.size());
+    premultiply(data_.data(), out.data(), data_.size() / 4);
+    return out;
+}
+
+std::vector<uint8_t> Image::takePremultipliedData() {
+    premultiply(data_.data(), data_.data(), data_.size() / 4);
+    std::vector<uint8_t> out = std::move(data_);
+    *this = Image();
     return out;
 }
 

@@ -34,6 +34,9 @@ public:
     void flipVertical();
     // Colour channels multiplied by alpha (what GL textures want).
     std::vector<uint8_t> premultipliedData() const;
+    // The same made in place and handed over, leaving this image empty: a
+    // picture on its way to the GPU needs no second copy.
+    std::vector<uint8_t> takePremultipliedData();
     // The inverse, for pixels read back from a premultiplied framebuffer.
     void unpremultiply();
     // Takes GL read-back pixels (rows bottom first, premultiplied, `w` * 4 bytes

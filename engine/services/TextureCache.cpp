@@ -44,10 +44,16 @@ PixelMaker fromFile(const std::string& path) {
         Image image;
         std::vector<uint8_t> bytes;
         if (assets::readBytes(path, bytes) && image.initWithImageData(bytes.data(), bytes.size()))
-            return image.premultipliedData();
+            return image.takePremultipliedData();
         ZV_LOG_WARN("TextureCache: \"%s\" cannot be read again; its place stays empty", path.c_str());
         return std::vector<uint8_t>();
     };
+}
+
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return !rgba.empty();
 }
 
 PixelMaker kept(std::vector<uint8_t> pixels) {
@@ -79,6 +85,18 @@ bool TextureCache::place(Page& page, int w, int h, int& x, int& y) {
 }
 
 namespace {
+// A page is as tall as its lowest picture, in steps of this many rows (a
+// blank 2048 x 2048 page costs the driver 16 MiB whatever it holds).
+constexpr int kPageRowStep = 128;
+// A page taller than this before its first frame goes up at once at full
+// height (5/8 of a page: measured, it keeps the recipe scenes that fill
+// 1,100-1,200 rows on pages of their own size and stops the pile of the
+// scenes that fill a page at about 8 MiB).
+constexpr int kBigPageRows = TextureCache::kPageSize * 5 / 8;
+int pageRowsFor(int rows) {
+    return std::min(TextureCache::kPageSize, (rows + kPageRowStep - 1) / kPageRowStep * kPageRowStep);
+}
+
 // Transparent border around each atlased picture, filled with copies of its
 // edge pixels so linear filtering at the edge samples the picture itself.
 constexpr int kPad = 2;
@@ -145,21 +163,28 @@ Texture2D* TextureCache::getWhite() {
 Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std::string& name, PixelMaker again,
                               Texture2D* into) {
     if (w > kMaxAtlasedSide || h > kMaxAtlasedSide) {
+        const bool opaque = src.size() == size_t(w) * size_t(h) * 4 && allOpaque(src);
         Texture2D* t = Texture2D::createWithPixels(w, h, std::move(src));
+        t->setOpaque(opaque);
         t->setPixelSource(std::move(again));
         t->setDebugName(name);
+        t->uploadNow();  // its CPU copy goes as soon as the GPU has it
         return t;
     }
     const int pw = w + 2 * kPad, ph = h + 2 * kPad;
     // Only the newest page takes new pictures: the pictures of one scene arrive
-    // together, so they share as few pages as the sizes allow.
+    // together, so they share as few pages as the sizes allow. A scene being
+    // built starts a page of its own, so the pages of the scene it replaces go
+    // with that scene instead of being held by a few of the new one's pictures.
     Page* page = pages_.empty() ? nullptr : pages_.back().get();
+    if (freshPage_ && page && !page->placed->empty()) page = nullptr;
+    freshPage_ = false;
     int ox = 0, oy = 0;
     if (!page || !place(*page, pw, ph, ox, oy)) {
         auto fresh = std::make_unique<Page>();
         // Blank on the GPU from the start: pictures go up as patches, so no
         // 16 MiB CPU copy of the page lives next to the driver's.
-        fresh->texture = Texture2D::createBlankPage(kPageSize, kPageSize);
+        fresh->texture = Texture2D::createBlankPage(kPageSize, pageRowsFor(ph));
         fresh->texture->setDebugName(format("<atlas %zu>", pages_.size()));
         fresh->texture->setPixelSource([placed = fresh->placed] {
             std::vector<uint8_t> px(size_t(kPageSize) * kPageSize * 4, 0);
@@ -175,9 +200,22 @@ Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std:
         page = pages_.back().get();
         place(*page, pw, ph, ox, oy);  // always fits an empty page
     }
-    page->placed->push_back(Page::Placed{ox, oy, w, h, std::move(again), nullptr});
+    return putAt(*page, ox, oy, src, w, h, name, std::move(again), into);
+}
 
-    Texture2D* pageTex = page->texture.get();
+Texture2D* TextureCache::putAt(Page& page, int ox, int oy, const std::vector<uint8_t>& src, int w, int h,
+                               const std::string& name, PixelMaker again, Texture2D* into) {
+    const int pw = w + 2 * kPad, ph = h + 2 * kPad;
+    page.placed->push_back(Page::Placed{ox, oy, w, h, std::move(again), nullptr});
+    Texture2D* pageTex = page.texture.get();
+    pageTex->growTo(pageRowsFor(oy + ph));
+    if (pageTex->waitsForFrame() && pageTex->getPixelsHigh() > kBigPageRows) {
+        // This tall before its first frame: the scene is a big one. Waiting
+        // would hold all its decoded pictures next to the driver's copy, so
+        // the page goes up now at full height and takes each picture as it comes.
+        pageTex->growTo(kPageSize);
+        pageTex->uploadAtOnce();
+    }
     if (!pageTex->pixels().empty()) {
         blitPadded(pageTex->mutablePixels(), kPageSize, ox, oy, src, w, h, kPad);
         pageTex->markDirtyRows(oy, oy + ph);
@@ -186,6 +224,7 @@ Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std:
         Texture2D::Patch patch{ox, oy, pw, ph, std::vector<uint8_t>(size_t(pw) * ph * 4)};
         blitPadded(patch.pixels, pw, 0, 0, src, w, h, kPad);
         pageTex->addPatch(std::move(patch));
+        pageTex->uploadNow();
     }
     Texture2D* region = into;
     if (region) {
@@ -194,7 +233,9 @@ Texture2D* TextureCache::pack(std::vector<uint8_t> src, int w, int h, const std:
         region = Texture2D::createRegion(pageTex, ox + kPad, oy + kPad, w, h);
         region->setDebugName(name);
     }
-    page->placed->back().region = region;
+    // Its border repeats its edge, so filtering at the edge keeps full alpha too.
+    region->setOpaque(allOpaque(src));
+    page.placed->back().region = region;
     return region;
 }
 
@@ -220,8 +261,7 @@ Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
         std::vector<uint8_t> bytes;
         if (assets::readBytes(path, bytes) && image.initWithImageData(bytes.data(), bytes.size())) {
             const int w = image.getWidth(), h = image.getHeight();
-            std::vector<uint8_t> px = image.premultipliedData();
-            image = Image();  // the straight pixels are not needed any more
+            std::vector<uint8_t> px = image.takePremultipliedData();
             Texture2D* t = pack(std::move(px), w, h, name, fromFile(path));
             textures_[path] = t;
             byName_[name] = t;
@@ -275,42 +315,70 @@ size_t TextureCache::removeUnusedTextures() {
         }
     }
     // A page that no picture uses any more goes too (with its GPU copy).
-    pages_.erase(std::remove_if(pages_.begin(), pages_.end(),
-                                [](const std::unique_ptr<Page>& p) { return p->texture->getReferenceCount() == 1; }),
-                 pages_.end());
+    removeEmptyPages();
     return removed;
 }
 
 bool TextureCache::repackScatteredPages() {
+    freshPage_ = false;  // the scene is in: its later pictures join its page
+    const bool gathered = gatherIntoNewestPage();
+    if (gathered) removeEmptyPages();
+    return repackIntoFreshPages() || gathered;
+}
+
+std::vector<TextureCache::HeldPicture> TextureCache::heldPictures() const {
     // The pictures the cache holds, page by page in the order they came.
     std::unordered_set<const Texture2D*> held;
     for (const auto& [key, t] : textures_)
         if (t->isRegion()) held.insert(t.get());
     for (const auto* t : {&placeholder_, &softDot_, &white_})
         if (*t) held.insert(t->get());
-    struct Item {
-        Texture2D* region;
-        int w, h;
-        PixelMaker pixels;
-    };
-    std::vector<Item> items;
-    size_t used = 0;
-    for (const auto& page : pages_) {
-        bool any = false;
+    std::vector<HeldPicture> items;
+    for (size_t index = 0; index < pages_.size(); ++index) {
+        const auto& page = pages_[index];
         for (const Page::Placed& p : *page->placed) {
             if (!held.count(p.region)) continue;
             // A dead region's address may have been reused: the entry counts only
             // when the held picture sits exactly there.
             const Texture2D* r = p.region;
             if (r->getPage() != page->texture.get() || r->getPixelsWide() != p.w || r->getPixelsHigh() != p.h ||
-                r->u0() != float(p.x + kPad) / float(kPageSize) || r->v0() != float(p.y + kPad) / float(kPageSize))
+                r->regionX() != p.x + kPad || r->regionY() != p.y + kPad)
                 continue;
             // Still held by the cache, so the cast only drops the const of our own pointer.
-            items.push_back(Item{const_cast<Texture2D*>(p.region), p.w, p.h, p.pixels});
-            any = true;
+            items.push_back(HeldPicture{const_cast<Texture2D*>(p.region), p.w, p.h, p.pixels, index});
         }
-        used += any ? 1 : 0;
     }
+    return items;
+}
+
+bool TextureCache::gatherIntoNewestPage() {
+    if (pages_.size() < 2) return false;
+    Page& newest = *pages_.back();
+    const size_t newestIndex = pages_.size() - 1;
+    bool moved = false;
+    for (HeldPicture& it : heldPictures()) {
+        if (it.page == newestIndex) continue;
+        int ox = 0, oy = 0;
+        if (!place(newest, it.w + 2 * kPad, it.h + 2 * kPad, ox, oy)) continue;
+        std::vector<uint8_t> px = it.pixels();
+        if (px.size() != size_t(it.w) * it.h * 4) continue;  // its place stays unused
+        putAt(newest, ox, oy, px, it.w, it.h, it.region->getDebugName(), std::move(it.pixels), it.region);
+        moved = true;
+    }
+    return moved;
+}
+
+void TextureCache::removeEmptyPages() {
+    pages_.erase(std::remove_if(pages_.begin(), pages_.end(),
+                                [](const std::unique_ptr<Page>& p) { return p->texture->getReferenceCount() == 1; }),
+                 pages_.end());
+}
+
+bool TextureCache::repackIntoFreshPages() {
+    std::vector<HeldPicture> items = heldPictures();
+    std::unordered_set<size_t> usedPages;
+    for (const HeldPicture& it : items) usedPages.insert(it.page);
+    const size_t used = usedPages.size();
     if (used < 2) return false;
     // How many pages a fresh packing in arrival order needs.
     size_t needed = 0;
@@ -318,7 +386,7 @@ bool TextureCache::repackScatteredPages() {
         std::vector<stbrp_node> nodes(kPageSize);
         stbrp_context ctx{};
         bool open = false;
-        for (const Item& it : items) {
+        for (const HeldPicture& it : items) {
             stbrp_rect r{};
             r.w = it.w + 2 * kPad;
             r.h = it.h + 2 * kPad;
@@ -334,7 +402,7 @@ bool TextureCache::repackScatteredPages() {
     // through pictures that cannot be made again, which stay where they are).
     std::vector<std::unique_ptr<Page>> old = std::move(pages_);
     pages_.clear();
-    for (Item& it : items) {
+    for (HeldPicture& it : items) {
         std::vector<uint8_t> px = it.pixels();
         if (px.size() != size_t(it.w) * it.h * 4) continue;
         pack(std::move(px), it.w, it.h, it.region->getDebugName(), std::move(it.pixels), it.region);

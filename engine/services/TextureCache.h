@@ -44,10 +44,15 @@ public:
     // from. The director calls it after a scene change. Returns how many went.
     size_t removeUnusedTextures();
     void removeTextureForKey(const std::string& name);
-    // After a scene change: when the cached pictures are spread over more pages
-    // than a fresh packing needs, they move into a fresh page set (regions keep
-    // their objects, so sprites follow). Returns whether they moved.
+    // After a scene change: pictures left on older pages move into the newest
+    // page while it has room, so the old pages can go; when the cached pictures
+    // are still spread over more pages than a fresh packing needs, they move
+    // into a fresh page set (regions keep their objects, so sprites follow).
+    // Returns whether anything moved.
     bool repackScatteredPages();
+    // A scene is being built: its first picture that is not cached yet opens a
+    // page of its own (the scene factory calls it).
+    void beginScenePictures() { freshPage_ = true; }
 
     // Names asked for and not found, in first-asked order, each once.
     const std::vector<std::string>& getMissingNames() const { return missing_; }
@@ -74,10 +79,23 @@ private:
     Texture2D* pack(std::vector<uint8_t> premultiplied, int w, int h, const std::string& name,
                     std::function<std::vector<uint8_t>()> again, Texture2D* into = nullptr);
     void forgetName(const std::string& key);
+    struct Page;
+    Texture2D* putAt(Page& page, int x, int y, const std::vector<uint8_t>& premultiplied, int w, int h,
+                     const std::string& name, std::function<std::vector<uint8_t>()> again, Texture2D* into);
+    // A picture the cache holds on an atlas page, with how to make it again.
+    struct HeldPicture {
+        Texture2D* region;
+        int w, h;
+        std::function<std::vector<uint8_t>()> pixels;
+        size_t page;  // index in pages_
+    };
+    std::vector<HeldPicture> heldPictures() const;
+    bool gatherIntoNewestPage();
+    bool repackIntoFreshPages();
+    void removeEmptyPages();
 
     // A skyline packer per page (stb_rect_pack): pictures arrive one at a time,
     // so shelves would waste the height of every shorter neighbour.
-    struct Page;
     bool place(Page& page, int w, int h, int& x, int& y);
     std::map<std::string, RefPtr<Texture2D>> textures_;  // by full path (or key)
     std::unordered_map<std::string, Texture2D*> byName_;  // names asked for, resolved
@@ -85,6 +103,7 @@ private:
     std::unordered_set<std::string> pinned_;
     std::vector<std::string> missing_;
     std::vector<std::unique_ptr<Page>> pages_;
+    bool freshPage_ = false;
     RefPtr<Texture2D> placeholder_, softDot_, white_;
 };
 

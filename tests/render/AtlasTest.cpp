@@ -149,6 +149,47 @@ TEST(Atlas, UploadedPagesDropTheirPixelsAndComeBackInANewContext) {
     EXPECT_TRUE(page->pixels().empty());
 }
 
+TEST(Atlas, PagesAreAsTallAsTheirPicturesAndLaterPicturesGoUpAtOnce) {
+    // A blank page costs the driver its whole size, so a page is only as tall
+    // as its pictures; once on the GPU, a picture packed later goes up at once
+    // (the page grows there by a GPU copy) and no decoded copy waits for a frame.
+    ASSERT_NE(zvtest::renderer(), nullptr);
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    RefPtr<Texture2D> small(cache.addImage(picture(1, 40, 120), "small"));
+    Texture2D* page = small->getPage();
+    EXPECT_EQ(page->getPixelsHigh(), 128);
+    EXPECT_EQ(page->getGpuName(), 0u) << "a new page waits for the frame that first draws from it";
+
+    RefPtr<Node> root = Node::create();
+    Sprite* a = Sprite::createWithTexture(small.get());
+    a->setPosition(40, 80);
+    root->addChild(a);
+    EXPECT_EQ(zvtest::renderToImage(*root).pixel(40, 80)[0], 1);
+    EXPECT_EQ(page->getGpuRows(), 128);
+
+    RefPtr<Texture2D> tall(cache.addImage(picture(2, 300, 400), "tall"));
+    ASSERT_EQ(tall->getPage(), page);
+    EXPECT_EQ(page->getPixelsHigh(), 512);
+    EXPECT_EQ(page->getGpuRows(), 512) << "grown on the GPU as the picture was packed";
+    EXPECT_TRUE(page->pendingPatches().empty());
+    EXPECT_TRUE(page->pixels().empty());
+    Sprite* b = Sprite::createWithTexture(tall.get());
+    b->setScale(0.2f);
+    b->setPosition(120, 80);
+    root->addChild(b);
+    const Image shot = zvtest::renderToImage(*root);
+    // The small picture's top rows and its bottom ones (near the page's old last row).
+    EXPECT_EQ(shot.pixel(40, 30)[0], 1) << "the rows from before the growth were kept";
+    EXPECT_EQ(shot.pixel(40, 130)[0], 1) << "the rows from before the growth were kept";
+    EXPECT_EQ(shot.pixel(120, 80)[0], 2);
+    EXPECT_EQ(shot.pixel(120, 80)[3], 255);
+
+    RefPtr<Texture2D> large(cache.addImage(picture(3, 600, 20), "large"));
+    EXPECT_NE(large->getGpuName(), 0u);
+    EXPECT_TRUE(large->pixels().empty()) << "its CPU copy goes once the GPU has it";
+}
+
 TEST(Atlas, UnusedPicturesAreReleasedAndUsedOrRegisteredOnesStay) {
     TextureCache& cache = TextureCache::getInstance();
     cache.removeAllTextures();
@@ -204,6 +245,43 @@ TEST(Atlas, ScatteredPicturesMoveToAFreshPageAndDrawTheSame) {
     EXPECT_EQ(r->getDrawCallsLastFrame(), 1u);
     // Already as tight as it gets: nothing moves again.
     EXPECT_FALSE(cache.repackScatteredPages());
+}
+
+// A new scene's pictures start a page of their own; once the old scene is
+// gone, the one old picture the new scene still shows moves over to it, so the
+// old page (16 MiB in the driver) goes instead of a third page being made.
+TEST(Atlas, ANewScenesPicturesStartAPageAndTheOldPageGoesAfterTheChange) {
+    TextureCache& cache = TextureCache::getInstance();
+    cache.removeAllTextures();
+    for (int i = 0; i < 4; ++i) cache.addImage(picture(i, 300, 300), "old " + std::to_string(i));
+    RefPtr<Node> scene = Node::create();
+    auto add = [&](const std::string& key, int index) {
+        Sprite* s = Sprite::createWithTexture(cache.addImage(picture(index, 300, 300), key));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(float(scene->getChildren().size()) * 50.f, 0.f);
+        scene->addChild(s);
+        return s->getTexture()->getPage();
+    };
+    const Texture2D* oldPage = add("old 0", 0);  // cached already: shared with the new scene
+    cache.beginScenePictures();
+    const Texture2D* newPage = add("new 0", 10);
+    EXPECT_NE(newPage, oldPage);
+    EXPECT_EQ(add("new 1", 11), newPage) << "the rest of the scene follows its first picture";
+    EXPECT_EQ(cache.getAtlasPageCount(), 2u);
+    GLRenderer* r = zvtest::renderer();
+    ASSERT_NE(r, nullptr);
+    const Image before = zvtest::renderToImage(*scene);
+
+    for (int i = 1; i < 4; ++i) cache.removeTextureForKey("old " + std::to_string(i));
+    AutoreleasePool::instance().drain();
+    cache.removeUnusedTextures();
+    EXPECT_TRUE(cache.repackScatteredPages());
+    EXPECT_EQ(cache.getAtlasPageCount(), 1u);
+    for (Node* n : scene->getChildren()) EXPECT_EQ(static_cast<Sprite*>(n)->getTexture()->getPage(), newPage);
+    EXPECT_TRUE(samePixels(zvtest::renderToImage(*scene), before));
+    EXPECT_EQ(r->getDrawCallsLastFrame(), 1u);
+    // After the change a late picture of the same scene joins its page.
+    EXPECT_EQ(add("late", 12), newPage);
 }
 
 // Puts the search paths back and forgets the pictures found through them, so

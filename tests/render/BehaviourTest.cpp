@@ -74,16 +74,21 @@ TEST(Batching, PicturesInAtlasPagesShareDrawCalls) {
         int sprites;
         bool additiveEveryFifth;
         bool masked;
+        float maskThreshold;
         unsigned drawCalls;
     };
     const Case cases[] = {
-        {"alternating pictures, one page", 40, false, false, 1},
-        {"each additive sprite is a batch of its own", 40, true, false, 16},
-        {"a mask: its stencil and content separately", 40, false, true, 3},
+        {"alternating pictures, one page", 40, false, false, 1.f, 1},
+        {"each additive sprite is a batch of its own", 40, true, false, 1.f, 16},
+        {"a mask by shape: its stencil and content separately", 40, false, true, 0.5f, 3},
+        {"a mask by a whole quad is a scissor box: no stencil pass", 40, false, true, 1.f, 2},
     };
     const char* pictures[] = {"card.png", "disc.png", "stripes.png", "hole.png", "dot.png"};
     GLRenderer* r = zvtest::renderer();
     ASSERT_NE(r, nullptr);
+    // The sprites bury one another: counted here is how batches split, so
+    // buried quads are drawn too (OpaqueTest covers leaving them out).
+    r->setOpaqueShortcuts(false);
     for (const Case& c : cases) {
         RefPtr<Node> root = Node::create();
         root->addChild(LayerColor::create(kGrey, 160.f, 160.f));
@@ -91,6 +96,7 @@ TEST(Batching, PicturesInAtlasPagesShareDrawCalls) {
         if (c.masked) {
             auto* clip = ClippingNode::create(Sprite::create(fixture("disc.png")));
             clip->setPosition(80, 80);
+            clip->setAlphaThreshold(c.maskThreshold);
             root->addChild(clip);
             parent = clip;
         }
@@ -103,6 +109,7 @@ TEST(Batching, PicturesInAtlasPagesShareDrawCalls) {
         zvtest::renderToImage(*root);
         EXPECT_EQ(r->getDrawCallsLastFrame(), c.drawCalls) << c.what;
     }
+    r->setOpaqueShortcuts(true);
 }
 
 TEST(RenderTarget, DrawingAsOnScreenMatchesTheScreen) {
@@ -142,6 +149,41 @@ TEST(RenderTarget, DrawingAsOnScreenMatchesTheScreen) {
         if (std::abs(int(target.getData()[i]) - int(screen.getData()[i])) > 2) ++off;
     EXPECT_LE(off, 8u) << "the target shows the treat where the screen does";
     EXPECT_GT(target.pixel(62, 160 - 63)[3], 0) << "something was drawn";
+}
+
+TEST(RenderTarget, AMaskDrawnIntoATargetMasksAsOnTheScreen) {
+    // A target gets its stencil only when a mask is first drawn into it: the
+    // same target first without a mask, then with one, must match the screen.
+    RefPtr<Node> root = Node::create();
+    auto* clip = ClippingNode::create(Sprite::create(fixture("disc.png")));
+    clip->setPosition(80, 80);
+    Sprite* content = Sprite::create(fixture("stripes.png"));
+    content->setScale(3.f);
+    clip->addChild(content);
+    root->addChild(clip);
+
+    GLRenderer* r = zvtest::renderer();
+    ASSERT_NE(r, nullptr);
+    r->setClearColor(Color4F{0, 0, 0, 0});
+    const Image screen = zvtest::renderToImage(*root);
+    r->setClearColor(Color4F{0, 0, 0, 1});
+
+    RefPtr<RenderTexture> rt = RenderTexture::create(zvtest::kShotSize, zvtest::kShotSize);
+    ASSERT_TRUE(rt);
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->drawNode(Sprite::create(fixture("card.png")));
+    rt->end();
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->drawNodeAsOnScreen(clip);
+    rt->end();
+    Image target;
+    ASSERT_TRUE(rt->newImage(target));
+    size_t off = 0;
+    for (size_t i = 0; i < target.getData().size(); ++i)
+        if (std::abs(int(target.getData()[i]) - int(screen.getData()[i])) > 2) ++off;
+    EXPECT_LE(off, 8u) << "the mask cuts the target as it cuts the screen";
+    EXPECT_EQ(target.pixel(2, 2)[3], 0) << "outside the disc nothing shows";
+    EXPECT_GT(target.pixel(80, 80)[3], 0) << "inside it the stripes do";
 }
 
 TEST(RenderTarget, SavedPictureReplacesAStaleCachedOne) {

@@ -1,7 +1,8 @@
 // Culling drops geometry that lies wholly outside the view: every recipe
 // scene, on a tall phone, the design screen, a tablet and a wide screen (a
 // play area with bars), draws exactly the same pixels with culling on as with
-// it off, and no more draw calls.
+// it off, and no more draw calls. The same holds for the opaque shortcuts
+// (no blending for pictures of full alpha, buried quads left out).
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,15 @@ struct Drawn {
     size_t culled = 0;
 };
 
-bool drawNow(zv::GLRenderer& r, bool culling, Drawn& out) {
+bool drawNow(zv::GLRenderer& r, bool culling, Drawn& out, bool shortcuts = true) {
     r.setCulling(culling);
+    r.setOpaqueShortcuts(shortcuts);
     r.drawScene(*zv::Director::getInstance()->getRunningScene());
     out.calls = r.getDrawCallsLastFrame();
     out.culled = r.getCulledLastFrame();
     const bool ok = r.readFramebuffer(out.pixels);
     r.setCulling(true);
+    r.setOpaqueShortcuts(true);
     return ok;
 }
 
@@ -68,11 +71,14 @@ TEST_P(Culling, EverySceneDrawsTheSamePixelsWithAndWithoutIt) {
         // Mid-opening (panels sliding in) and settled.
         for (double wait : {0.4, 2.6}) {
             h.wait(wait);
-            Drawn on, off;
+            Drawn on, off, plain;
             ASSERT_TRUE(drawNow(*renderer, true, on));
             ASSERT_TRUE(drawNow(*renderer, false, off));
+            ASSERT_TRUE(drawNow(*renderer, true, plain, false));
             EXPECT_EQ(differingPixels(on.pixels, off.pixels), 0u) << "after " << wait << " s";
+            EXPECT_EQ(differingPixels(on.pixels, plain.pixels), 0u) << "shortcuts, after " << wait << " s";
             EXPECT_LE(on.calls, off.calls);
+            EXPECT_LE(on.calls, plain.calls);
             EXPECT_EQ(off.culled, 0u);
             culledSomewhere += on.culled;
         }
