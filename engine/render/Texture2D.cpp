@@ -67,6 +67,7 @@ Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int w, int h) 
         t.height_ = h;
         t.x_ = x;
         t.y_ = y;
+        t.uvRows_ = -1;
         t.flippedY_ = t.page_->flippedY_;
         return true;
     });
@@ -80,6 +81,7 @@ void Texture2D::moveRegion(Texture2D* page, int x, int y) {
     page_ = page;
     x_ = x;
     y_ = y;
+    uvRows_ = -1;
     flippedY_ = page_->flippedY_;
 }
 
@@ -121,6 +123,15 @@ void Texture2D::uploaded(uint32_t gpuName) {
     blank_ = false;  // a later upload (a new context) rebuilds the full pixels
     patches_.clear();
     if (source_) std::vector<uint8_t>().swap(pixels_);
+}
+
+void Texture2D::refreshUv() const {
+    const float pw = float(page_->width_), ph = float(page_->height_);
+    uv_.u0 = float(x_) / pw;
+    uv_.v0 = float(y_) / ph;
+    uv_.u1 = float(x_ + width_) / pw;
+    uv_.v1 = float(y_ + height_) / ph;
+    uvRows_ = page_->height_;
 }
 
 void Texture2D::growTo(int rows) {

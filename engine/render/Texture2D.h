@@ -46,12 +46,12 @@ public:
     const Texture2D* getPage() const { return page_ ? page_ : this; }
     bool isRegion() const { return page_ != nullptr; }
     // Texture coordinates of the picture's corners in its page: u0/v0 = top-left.
-    // Worked out from the page's size at each call: an atlas page grows taller
-    // as pictures arrive.
-    float u0() const { return page_ ? float(x_) / float(page_->width_) : 0.f; }
-    float v0() const { return page_ ? float(y_) / float(page_->height_) : 0.f; }
-    float u1() const { return page_ ? float(x_ + width_) / float(page_->width_) : 1.f; }
-    float v1() const { return page_ ? float(y_ + height_) / float(page_->height_) : 1.f; }
+    // Worked out from the page's size: an atlas page grows taller as pictures
+    // arrive.
+    float u0() const { return uv().u0; }
+    float v0() const { return uv().v0; }
+    float u1() const { return uv().u1; }
+    float v1() const { return uv().v1; }
     // A region's top-left pixel in its page.
     int regionX() const { return x_; }
     int regionY() const { return y_; }
@@ -139,6 +139,17 @@ private:
     int height_ = 0;
     Texture2D* page_ = nullptr;  // retained
     int x_ = 0, y_ = 0;  // a region's place in its page
+    // Its texture coordinates, worked out again when the page has grown.
+    struct Uv {
+        float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
+    };
+    mutable Uv uv_;
+    mutable int uvRows_ = -1;  // the page height uv_ was worked out for
+    const Uv& uv() const {
+        if (page_ && uvRows_ != page_->height_) refreshUv();
+        return uv_;
+    }
+    void refreshUv() const;
     int gpuRows_ = 0;
     bool flippedY_ = false;
     bool opaque_ = false;

@@ -88,6 +88,11 @@ namespace {
 // A page is as tall as its lowest picture, in steps of this many rows (a
 // blank 2048 x 2048 page costs the driver 16 MiB whatever it holds).
 constexpr int kPageRowStep = 128;
+// A page taller than this before its first frame goes up at once at full
+// height (5/8 of a page: measured, it keeps the recipe scenes that fill
+// 1,100-1,200 rows on pages of their own size and stops the pile of the
+// scenes that fill a page at about 8 MiB).
+constexpr int kBigPageRows = TextureCache::kPageSize * 5 / 8;
 int pageRowsFor(int rows) {
     return std::min(TextureCache::kPageSize, (rows + kPageRowStep - 1) / kPageRowStep * kPageRowStep);
 }
@@ -204,8 +209,8 @@ Texture2D* TextureCache::putAt(Page& page, int ox, int oy, const std::vector<uin
     page.placed->push_back(Page::Placed{ox, oy, w, h, std::move(again), nullptr});
     Texture2D* pageTex = page.texture.get();
     pageTex->growTo(pageRowsFor(oy + ph));
-    if (pageTex->waitsForFrame() && pageTex->getPixelsHigh() > kPageSize / 2) {
-        // Half full before its first frame: the scene is a big one. Waiting
+    if (pageTex->waitsForFrame() && pageTex->getPixelsHigh() > kBigPageRows) {
+        // This tall before its first frame: the scene is a big one. Waiting
         // would hold all its decoded pictures next to the driver's copy, so
         // the page goes up now at full height and takes each picture as it comes.
         pageTex->growTo(kPageSize);

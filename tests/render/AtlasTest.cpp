@@ -156,7 +156,7 @@ TEST(Atlas, PagesAreAsTallAsTheirPicturesAndLaterPicturesGoUpAtOnce) {
     ASSERT_NE(zvtest::renderer(), nullptr);
     TextureCache& cache = TextureCache::getInstance();
     cache.removeAllTextures();
-    RefPtr<Texture2D> small(cache.addImage(picture(1, 40, 30), "small"));
+    RefPtr<Texture2D> small(cache.addImage(picture(1, 40, 120), "small"));
     Texture2D* page = small->getPage();
     EXPECT_EQ(page->getPixelsHigh(), 128);
     EXPECT_EQ(page->getGpuName(), 0u) << "a new page waits for the frame that first draws from it";
@@ -179,7 +179,9 @@ TEST(Atlas, PagesAreAsTallAsTheirPicturesAndLaterPicturesGoUpAtOnce) {
     b->setPosition(120, 80);
     root->addChild(b);
     const Image shot = zvtest::renderToImage(*root);
-    EXPECT_EQ(shot.pixel(40, 80)[0], 1) << "the rows from before the growth were kept";
+    // The small picture's top rows and its bottom ones (near the page's old last row).
+    EXPECT_EQ(shot.pixel(40, 30)[0], 1) << "the rows from before the growth were kept";
+    EXPECT_EQ(shot.pixel(40, 130)[0], 1) << "the rows from before the growth were kept";
     EXPECT_EQ(shot.pixel(120, 80)[0], 2);
     EXPECT_EQ(shot.pixel(120, 80)[3], 255);
 
