@@ -193,6 +193,13 @@ struct GLRenderer::Impl {
         Rect world;
         Rect pixels;
     };
+    // A scroll view's group while it records: its content list and the
+    // scissor box it will play under (this level's own, in pixels).
+    struct OpenScissor {
+        int list = -1;
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive pixel columns and rows
+        bool valid = false;
+    };
     struct TargetFrame {
         RefPtr<RenderTarget> target;
         bool clear = false;
@@ -201,6 +208,8 @@ struct GLRenderer::Impl {
         std::vector<OpenGroup> groups;
         std::vector<CullRect> cullStack;
         std::vector<size_t> scissorDepth;
+        std::vector<OpenScissor> openScissors;
+        Projection outerProj;
         float cullMargin = 1.f;
         size_t vertMark = 0, listMark = 0;
         int root = -1;
@@ -268,6 +277,7 @@ struct GLRenderer::Impl {
     bool cullEnabled = true;
     std::vector<CullRect> cullStack;   // top: the rectangle in force (world units)
     std::vector<size_t> scissorDepth;  // cullStack sizes of the open scissor groups
+    std::vector<OpenScissor> openScissors;
     float cullMargin = 1.f;            // one pixel in world units
     size_t culled = 0;
 
@@ -358,6 +368,10 @@ struct GLRenderer::Impl {
             c.white = v[i].color.r == 255 && v[i].color.g == 255 && v[i].color.b == 255 && v[i].color.a == 255;
         c.rect = Rect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
         c.unbounded = !(box.x0 <= box.x1 && box.y0 <= box.y1);
+        if (outsideOpenScissor(c)) {
+            ++culled;
+            return;
+        }
         if (c.opaque && type == CmdType::Quads && !c.unbounded) {
             const float area = (box.x1 - box.x0) * (box.y1 - box.y0);
             top().opaqueArea += area;
@@ -376,11 +390,14 @@ struct GLRenderer::Impl {
         } else {
             verts.insert(verts.end(), v, v + n);
         }
+        place(top().cmds, c);
+    }
+
+    void place(std::vector<Cmd>& cmds, const Cmd& c) {
         // Consecutive geometry of one state in one list merges into one command.
-        auto& cmds = top().cmds;
         if (!cmds.empty()) {
             Cmd& last = cmds.back();
-            if (last.type == type && last.texture == c.texture && last.blend == blend && last.z == z &&
+            if (last.type == c.type && last.texture == c.texture && last.blend == c.blend && last.z == c.z &&
                 last.opaque == c.opaque && last.first + last.count == c.first) {
                 last.count += c.count;
                 last.white = last.white && c.white;
@@ -390,6 +407,55 @@ struct GLRenderer::Impl {
             }
         }
         cmds.insert(cmds.begin() + std::ptrdiff_t(hoistedPlace(cmds, c)), c);
+    }
+
+    // Every pixel whose centre may lie in a world box (a little wider than
+    // exact, so it holds whatever GL covers), through the viewport as GL has
+    // it; false for a box with no finite pixels.
+    bool pixelSpan(const Rect& r, int& x0, int& y0, int& x1, int& y1) const {
+        const Rect& w = proj.world;
+        const float vx = float(std::lround(proj.pixels.origin.x)), vy = float(std::lround(proj.pixels.origin.y));
+        const float sx = float(std::lround(proj.pixels.size.width)) / w.size.width;
+        const float sy = float(std::lround(proj.pixels.size.height)) / w.size.height;
+        const float e[4] = {vx + (r.getMinX() - w.getMinX()) * sx, vy + (r.getMinY() - w.getMinY()) * sy,
+                            vx + (r.getMaxX() - w.getMinX()) * sx, vy + (r.getMaxY() - w.getMinY()) * sy};
+        for (float v : e)
+            if (!(std::fabs(v) < 1e6f)) return false;
+        constexpr float kSlack = 1.f / 64.f;
+        x0 = int(std::ceil(e[0] - 0.5f - kSlack));
+        y0 = int(std::ceil(e[1] - 0.5f - kSlack));
+        x1 = int(std::floor(e[2] - 0.5f + kSlack));
+        y1 = int(std::floor(e[3] - 0.5f + kSlack));
+        return true;
+    }
+
+    // Geometry inside an open scroll view that no pixel of its box can show.
+    bool outsideOpenScissor(const Cmd& c) const {
+        if (!cullEnabled || openScissors.empty() || !openScissors.back().valid || c.unbounded) return false;
+        const OpenScissor& s = openScissors.back();
+        int x0, y0, x1, y1;
+        if (!pixelSpan(c.rect, x0, y0, x1, y1)) return false;
+        return x1 < s.x0 || x0 > s.x1 || y1 < s.y0 || y0 > s.y1;
+    }
+
+    // A scroll view whose content all lies inside its box clips nothing: its
+    // commands go into the list around it (where they may join a batch)
+    // instead of a group of their own.
+    void unwrapScissor(const OpenScissor& s) {
+        if (!reorder || !s.valid || stack.size() < 2 || stack.back() != s.list) return;
+        std::vector<Cmd>& outer = lists[size_t(stack[stack.size() - 2])].cmds;
+        if (outer.empty() || outer.back().type != CmdType::Scissor || outer.back().listA != s.list) return;
+        const float z = outer.back().z;
+        const std::vector<Cmd>& inner = lists[size_t(s.list)].cmds;
+        for (const Cmd& c : inner) {
+            int x0, y0, x1, y1;
+            if ((c.type != CmdType::Quads && c.type != CmdType::Triangles) || c.z != z || c.unbounded ||
+                !pixelSpan(c.rect, x0, y0, x1, y1) || x0 < s.x0 || y0 < s.y0 || x1 > s.x1 || y1 > s.y1)
+                return;
+        }
+        outer.pop_back();
+        for (const Cmd& c : inner) place(outer, c);
+        lists[size_t(s.list)].cmds.clear();
     }
 
     // Where new geometry may go in a list so that it joins the batch of the
@@ -1132,6 +1198,10 @@ void GLRenderer::startRecording() {
     // What can be seen: the world mapped onto the viewport, within the play area.
     Rect world, pixels, area;
     frameProjection(world, pixels, &area);
+    // Recording maps boxes to pixels as the frame will be played.
+    d.proj.world = world;
+    d.proj.pixels = pixels;
+    d.openScissors.clear();
     const float sx = world.size.width / pixels.size.width, sy = world.size.height / pixels.size.height;
     const float px0 = std::max({0.f, area.getMinX(), pixels.getMinX()});
     const float py0 = std::max({0.f, area.getMinY(), pixels.getMinY()});
@@ -1301,10 +1371,25 @@ void GLRenderer::beginScissor(float z, const Rect& worldRect) {
     d.stack.push_back(content);
     d.pushCull(worldRect);
     d.scissorDepth.push_back(d.cullStack.size());
+    // The box it will be played under: as play() makes it, this level's own.
+    Impl::OpenScissor s;
+    s.list = content;
+    const Impl::ScissorBox b = Impl::boxOf(d.worldToPixels(worldRect));
+    s.valid = std::isfinite(worldRect.getMinX()) && std::isfinite(worldRect.getMinY()) &&
+              std::isfinite(worldRect.getMaxX()) && std::isfinite(worldRect.getMaxY()) &&
+              std::fabs(worldRect.getMinX()) < 1e6f && std::fabs(worldRect.getMaxX()) < 1e6f &&
+              std::fabs(worldRect.getMinY()) < 1e6f && std::fabs(worldRect.getMaxY()) < 1e6f;
+    s.x0 = b.x, s.y0 = b.y, s.x1 = b.x + b.w - 1, s.y1 = b.y + b.h - 1;
+    d.openScissors.push_back(s);
 }
 
 void GLRenderer::endScissor() {
     Impl& d = *impl_;
+    if (!d.openScissors.empty()) {
+        const Impl::OpenScissor s = d.openScissors.back();
+        d.openScissors.pop_back();
+        d.unwrapScissor(s);
+    }
     if (d.stack.size() >= 2) d.stack.pop_back();
     // Only a scissor group opened in this frame or target narrows the cull.
     if (!d.scissorDepth.empty() && d.scissorDepth.back() == d.cullStack.size()) {
@@ -1338,13 +1423,20 @@ void GLRenderer::beginTarget(RenderTarget* target, bool clear, const Color4F& cl
     f.root = d.newList();
     f.cullStack = d.cullStack;
     f.scissorDepth = d.scissorDepth;
+    f.openScissors = std::move(d.openScissors);
+    f.outerProj = d.proj;
     f.cullMargin = d.cullMargin;
     d.stack.assign(1, f.root);
     d.groups.clear();
     // A target shows world (0,0)-(w,h), one unit a pixel.
     d.cullStack.clear();
     d.scissorDepth.clear();
+    d.openScissors.clear();
     d.cullMargin = 1.f;
+    if (target) {
+        d.proj.world = Rect(0.f, 0.f, float(target->getPixelsWide()), float(target->getPixelsHigh()));
+        d.proj.pixels = d.proj.world;
+    }
     if (target) d.pushCull(Rect(0.f, 0.f, float(target->getPixelsWide()), float(target->getPixelsHigh())));
     d.targets.push_back(std::move(f));
 }
@@ -1403,6 +1495,8 @@ void GLRenderer::endTarget() {
     d.groups = std::move(f.groups);
     d.cullStack = std::move(f.cullStack);
     d.scissorDepth = std::move(f.scissorDepth);
+    d.openScissors = std::move(f.openScissors);
+    d.proj = f.outerProj;
     d.cullMargin = f.cullMargin;
 }
 

@@ -1,17 +1,20 @@
 // The renderer's shortcuts draw exactly what the long way draws: a plain mask
 // whose stencil is one axis-aligned quad becomes a scissor box, an inverted
 // mask clears only its stencil's box (and what earlier masks left in its
-// bit), and geometry joins an earlier batch of its state across commands it
-// does not overlap. Each case is drawn both ways and compared pixel by pixel.
+// bit), geometry joins an earlier batch of its state across commands it does
+// not overlap, and a scroll view whose content lies inside its box plays
+// without it. Each case is drawn both ways and compared pixel by pixel.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "RenderHarness.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 
 using namespace zv;
@@ -69,6 +72,19 @@ ClippingNode* mask(Node* stencil, bool inverted, float threshold, float x, float
     return clip;
 }
 
+// A 100 x 40 scroll view at (30.3, 60.6) with cards at the given x (y 20 in
+// it), and a card after it outside its box (which joins the background's
+// batch across the view either way).
+void scrollRow(Node& root, std::initializer_list<float> xs) {
+    ScrollView* sv = ScrollView::create(Size(100.f, 40.f));
+    sv->setDirection(ScrollView::Direction::HORIZONTAL);
+    sv->setContentSize(Size(300.f, 40.f));
+    for (float x : xs) sv->addChild(picture("card.png", x, 20.f));
+    sv->setPosition(30.3f, 60.6f);
+    root.addChild(sv);
+    root.addChild(picture("card.png", 80, 140));
+}
+
 LayerColor* fill(const Color4B& c) { return LayerColor::create(c, float(zvtest::kShotSize), float(zvtest::kShotSize)); }
 
 struct Case {
@@ -124,6 +140,14 @@ const Case kCases[] = {
          a->addChild(c);
          root.addChild(a);
      }, 0},
+    {"a scroll view whose pictures all lie in its box clips nothing and batches on",
+     [](Node& root) { scrollRow(root, {25.f, 70.f}); }, 2},
+    {"a picture across the scroll view's edge keeps its box",
+     [](Node& root) { scrollRow(root, {25.f, 95.f}); }, 1},
+    {"a picture a pixel column into the scroll view is drawn",
+     [](Node& root) { scrollRow(root, {25.f, 118.9f}); }, 1},
+    {"a picture just beyond the scroll view's edge is not drawn, so nothing needs the box",
+     [](Node& root) { scrollRow(root, {25.f, 120.f}); }, 2},
     {"pictures apart join the batch of their state across a different one",
      [](Node& root) {
          root.addChild(picture("card.png", 30, 30));
