@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,9 @@ Ours& ours() {
         FileUtils::getInstance()->addSearchPath(dir.string(), true);
         for (const Workload& w : workloads()) {
             RefPtr<Node> root = Node::create();
+            // Each workload is built as a scene is: its pictures start pages of
+            // their own, as SDL's atlas of that workload does.
+            TextureCache::getInstance().beginScenePictures();
             for (const Picture& p : w.pictures) p.image.saveToFile((dir / p.name).string());
             for (const Workload::Item& it : w.items) {
                 const Picture& p = w.pictures[size_t(it.picture)];
@@ -273,7 +277,13 @@ void BM_Ours(benchmark::State& state, size_t workload) {
     Figure& f = results()[w.name]["ours"];
     f.lastSubmit = submit / double(frame);
     f.drawCalls = o.renderer->getDrawCallsLastFrame();
-    f.pages = double(TextureCache::getInstance().getAtlasPageCount());
+    // The pages this workload's sprites draw from (pictures over 512 have a
+    // texture of their own and count as none, as on SDL's side).
+    std::set<const Texture2D*> pages;
+    for (Node* n : root.getChildren())
+        if (auto* sp = dynamic_cast<Sprite*>(n); sp && sp->getTexture() && sp->getTexture()->isRegion())
+            pages.insert(sp->getTexture()->getPage());
+    f.pages = double(pages.size());
     state.counters["submit_us"] = submit / double(frame);
     state.counters["draw_calls"] = f.drawCalls;
     state.counters["atlas_pages"] = f.pages;

@@ -183,6 +183,9 @@ struct GLRenderer::Impl {
     };
     struct CmdList {
         std::vector<Cmd> cmds;
+        // The boxes of its opaque quads, world units squared: in all, and the
+        // largest after the first command.
+        float opaqueArea = 0.f, largestOpaque = 0.f;
     };
     struct OpenGroup {
         int list = -1;
@@ -338,6 +341,7 @@ struct GLRenderer::Impl {
     int newList() {
         if (listCount == lists.size()) lists.emplace_back();
         lists[listCount].cmds.clear();
+        lists[listCount].opaqueArea = lists[listCount].largestOpaque = 0.f;
         return int(listCount++);
     }
 
@@ -369,6 +373,12 @@ struct GLRenderer::Impl {
         if (outsideOpenScissor(c)) {
             ++culled;
             return;
+        }
+        if (c.opaque && type == CmdType::Quads && !c.unbounded) {
+            const float area = (box.x1 - box.x0) * (box.y1 - box.y0);
+            top().opaqueArea += area;
+            // A background drawn first buries nothing.
+            if (!top().cmds.empty()) top().largestOpaque = std::max(top().largestOpaque, area);
         }
         if (!texture && white) {
             // Solid geometry samples the middle of the white picture.
@@ -1043,6 +1053,14 @@ struct GLRenderer::Impl {
         const float sy = float(std::lround(proj.pixels.size.height)) / proj.world.size.height;
         const float wx = proj.world.origin.x, wy = proj.world.origin.y;
         if (!std::isfinite(sx) || !std::isfinite(sy)) return;
+        // Covering a cell row costs about what drawing it does, so quads go
+        // into the grid only where they can pay: all of them when opaque
+        // pictures pile up several times over the frame, otherwise only the
+        // large ones (backgrounds, panels). With neither, nothing is looked at.
+        const float frameArea = float(pixelsWide) * float(pixelsHigh), toPixels = std::fabs(sx * sy);
+        const bool dense = list.opaqueArea * toPixels >= 3.f * frameArea;
+        const float large = frameArea / 16.f;
+        if (!dense && list.largestOpaque * toPixels < large) return;
         hidden.assign(verts.size(), 0);
         occlusion.reset(0, 0, pixelsWide, pixelsHigh);
         for (size_t k = n; k-- > 0;) {
@@ -1056,11 +1074,12 @@ struct GLRenderer::Impl {
                                     vx + (v[2].x - wx) * sx};
                 const float y[4] = {vy + (v[0].y - wy) * sy, vy + (v[1].y - wy) * sy, vy + (v[3].y - wy) * sy,
                                     vy + (v[2].y - wy) * sy};
-                if (occlusion.hides(std::min({x[0], x[1], x[2], x[3]}), std::min({y[0], y[1], y[2], y[3]}),
-                                    std::max({x[0], x[1], x[2], x[3]}), std::max({y[0], y[1], y[2], y[3]}))) {
+                const float x0 = std::min({x[0], x[1], x[2], x[3]}), x1 = std::max({x[0], x[1], x[2], x[3]});
+                const float y0 = std::min({y[0], y[1], y[2], y[3]}), y1 = std::max({y[0], y[1], y[2], y[3]});
+                if (occlusion.hides(x0, y0, x1, y1)) {
                     hidden[q] = 1;
                     ++occluded;
-                } else if (c.opaque) {
+                } else if (c.opaque && (dense || (x1 - x0) * (y1 - y0) >= large)) {
                     occlusion.add(x, y);
                 }
             }

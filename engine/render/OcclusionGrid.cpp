@@ -12,25 +12,6 @@ constexpr float kMargin = 1.f / 16.f;
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// Where the horizontal line at `y` crosses the convex polygon: [lo, hi], or false.
-bool spanAt(const float x[4], const float y[4], float at, float& lo, float& hi) {
-    lo = INFINITY;
-    hi = -INFINITY;
-    for (int i = 0; i < 4; ++i) {
-        const int j = (i + 1) % 4;
-        const float ya = y[i], yb = y[j];
-        if (at < std::min(ya, yb) || at > std::max(ya, yb)) continue;
-        if (ya == yb) {
-            lo = std::min({lo, x[i], x[j]});
-            hi = std::max({hi, x[i], x[j]});
-            continue;
-        }
-        const float cross = x[i] + (at - ya) * (x[j] - x[i]) / (yb - ya);
-        lo = std::min(lo, cross);
-        hi = std::max(hi, cross);
-    }
-    return lo <= hi;
-}
 }  // namespace
 
 void OcclusionGrid::reset(int x0, int y0, int x1, int y1) {
@@ -95,35 +76,65 @@ void OcclusionGrid::add(const float x[4], const float y[4]) {
         else return;
     }
     if (turns != 4 && turns != -4) return;
-    // Clamped before any conversion to int: far-off corners stay defined.
-    const float top = std::clamp(std::max({y[0], y[1], y[2], y[3]}), float(y0_ - kCell), float(y1_ + kCell));
-    const float bottom = std::clamp(std::min({y[0], y[1], y[2], y[3]}), float(y0_ - kCell), float(y1_ + kCell));
-    const int r0 = std::max(0, floorDiv(int(std::floor(bottom)), kCell) - cy0_);
-    const int r1 = std::min(rows_ - 1, floorDiv(int(std::floor(top)), kCell) - cy0_);
+    const float left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});
+    const float top = std::max({y[0], y[1], y[2], y[3]}), bottom = std::min({y[0], y[1], y[2], y[3]});
+    // Too narrow or too low to hold a whole cell; far off what can be drawn.
+    if (right - left < float(kCell) || top - bottom < float(kCell)) return;
+    if (right < float(x0_) || left > float(x1_) || top < float(y0_) || bottom > float(y1_)) return;
+
+    // The quad as four half-planes. Along a horizontal line each edge bounds x
+    // from below or above by a line x = x0 + k (y - y0); a flat edge bounds y.
+    // Over a band of heights the tightest bound is at one end, which depends
+    // only on the sign of k, so each row costs four multiply-adds.
+    struct Bound {
+        float x0, y0, k;
+    };
+    Bound lower[4], upper[4];
+    int nLower = 0, nUpper = 0;
+    float yMin = -INFINITY, yMax = INFINITY;
+    const float turn = turns > 0 ? 1.f : -1.f;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const float dx = x[j] - x[i], dy = y[j] - y[i];
+        // Inside: turn * (dx * (y - yi) - dy * (x - xi)) >= 0.
+        if (dy == 0.f) {
+            if (turn * dx > 0.f) yMin = std::max(yMin, y[i]);
+            else yMax = std::min(yMax, y[i]);
+        } else if (turn * dy > 0.f) {
+            upper[nUpper++] = Bound{x[i], y[i], dx / dy};
+        } else {
+            lower[nLower++] = Bound{x[i], y[i], dx / dy};
+        }
+    }
+    if (nLower == 0 || nUpper == 0) return;
+    const int r0 = std::max(0, floorDiv(int(std::max(bottom, float(y0_))), kCell) - cy0_);
+    const int r1 = std::min(rows_ - 1, floorDiv(int(std::min(top, float(y1_))), kCell) - cy0_);
     for (int r = r0; r <= r1; ++r) {
-        // The centres of the row's drawable pixels span [ya, yb].
-        const int py0 = std::max((r + cy0_) * kCell, y0_), py1 = std::min((r + cy0_) * kCell + kCell, y1_) - 1;
-        const float ya = float(py0) + 0.5f - kMargin, yb = float(py1) + 0.5f + kMargin;
-        float loA, hiA, loB, hiB;
-        if (!spanAt(x, y, ya, loA, hiA) || !spanAt(x, y, yb, loB, hiB)) continue;
-        // Convex: a column inside at both heights is inside all the way between.
-        const float lo = std::max(loA, loB), hi = std::min(hiA, hiB);
-        const float pl = std::ceil(lo - 0.5f + kMargin), pr = std::floor(hi - 0.5f - kMargin);
-        if (!(pl <= pr)) continue;
-        // Cells whose drawable columns all lie within [pl, pr].
-        int c0, c1;
-        if (pl <= float(x0_)) {
-            c0 = 0;
-        } else {
-            if (pl > float(x1_)) continue;
-            c0 = floorDiv(int(pl) + kCell - 1, kCell) - cx0_;
+        // The band of the row's drawable pixels; every centre in it lies half a
+        // pixel inside, more than the margin.
+        const float ya = float(std::max((r + cy0_) * kCell, y0_));
+        const float yb = float(std::min((r + cy0_) * kCell + kCell, y1_));
+        if (ya < yMin || yb > yMax) continue;
+        float lo = -INFINITY, hi = INFINITY;
+        for (int i = 0; i < nLower; ++i) {
+            const Bound& b = lower[i];
+            lo = std::max(lo, b.x0 + b.k * ((b.k > 0.f ? yb : ya) - b.y0));
         }
-        if (pr >= float(x1_ - 1)) {
-            c1 = cols_ - 1;
-        } else {
-            if (pr < float(x0_)) continue;
-            c1 = floorDiv(int(pr) + 1, kCell) - 1 - cx0_;
+        for (int i = 0; i < nUpper; ++i) {
+            const Bound& b = upper[i];
+            hi = std::min(hi, b.x0 + b.k * ((b.k > 0.f ? ya : yb) - b.y0));
         }
+        // Columns whose centres lie inside with the margin: [first, last].
+        const float first = lo - 0.5f + kMargin, last = hi - 0.5f - kMargin;
+        if (!(first <= last) || first > float(x1_) || last < float(x0_)) continue;
+        // Cells whose drawable columns all lie within [first, last].
+        int c0 = 0, c1 = cols_ - 1;
+        if (first > float(x0_)) {
+            int f = int(first);  // positive here: rounds down
+            if (float(f) < first) ++f;
+            c0 = floorDiv(f + kCell - 1, kCell) - cx0_;
+        }
+        if (last < float(x1_ - 1)) c1 = floorDiv(int(std::floor(last)) + 1, kCell) - 1 - cx0_;
         c0 = std::max(c0, 0);
         c1 = std::min(c1, cols_ - 1);
         if (c0 <= c1) coverRow(r, c0, c1);

@@ -116,21 +116,27 @@ TEST(OpaqueShortcuts, AHeapOfMixedSpritesDrawsTheSamePixels) {
     EXPECT_GT(expectSamePixels(*root), 0u) << "nothing was hidden: the heap is meant to bury sprites";
 }
 
-// Many small opaque sprites under a few large ones, the benchmarks' kind of
-// frame, at sub-pixel positions and every angle.
+// Many opaque sprites burying one another, the benchmarks' kind of frame, at
+// sub-pixel positions, every angle and sizes from about a cell to a fifth of
+// the frame: three layouts.
 TEST(OpaqueShortcuts, BuriedSpritesAreLeftOutAndTheFrameStaysTheSame) {
     if (!zvtest::renderer()) GTEST_SKIP() << "no GL context";
-    RefPtr<Node> root = Node::create();
-    for (int i = 0; i < 400; ++i) {
-        Sprite* s = spriteOf(opaquePicture(i % 6, 16 + (i * 7) % 40, 16 + (i * 11) % 40),
-                             "buried " + std::to_string(i % 6) + "/" + std::to_string((i * 7) % 40) + "/" +
-                                 std::to_string((i * 11) % 40));
-        s->setPosition(5.3f + float((i * 37) % 150) + 0.25f * float(i % 4), 3.7f + float((i * 53) % 150));
-        s->setRotation(float(i) * 13.7f);
-        s->setScale(0.5f + 0.01f * float(i % 50));
-        root->addChild(s);
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        RefPtr<Node> root = Node::create();
+        for (int i = 0; i < 400; ++i) {
+            const int w = 16 + (i * 7) % 40, h = 16 + (i * 11) % 40;
+            Sprite* s = spriteOf(opaquePicture(i % 6, w, h),
+                                 "buried " + std::to_string(i % 6) + "/" + std::to_string(w) + "/" + std::to_string(h));
+            s->setPosition(5.3f + float((i * (37 + layout)) % 150) + 0.25f * float(i % 4) + 0.13f * float(layout),
+                           3.7f + float((i * 53) % 150) - 0.37f * float(layout));
+            s->setRotation(float(i) * (13.7f + 5.1f * float(layout)));
+            s->setScale(layout == 1 ? 0.4f + 0.004f * float(i % 50) : 0.5f + 0.01f * float(i % 50));
+            if (layout == 2) s->setScaleX(-s->getScaleX());  // mirrored
+            root->addChild(s);
+        }
+        EXPECT_GT(expectSamePixels(*root), layout == 1 ? 0u : 100u);
     }
-    EXPECT_GT(expectSamePixels(*root), 100u);
 }
 
 // A picture that covers the frame edge to edge hides everything under it,
