@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -211,24 +212,29 @@ std::vector<uint8_t> encodePng(const PngSource& source, int w, int h, bool withA
     }
     const Frame frame{source, w, h, withAlpha};
 
-    // Strips are taken in order by whoever is free, once the caller has filled them.
-    std::mutex m;
-    std::condition_variable filledMore;
-    int filled = source.fill ? 0 : strips, next = 0;
-    bool stopped = false;
+    // Strips are taken in order by whoever is free, once the caller has filled
+    // them. Helpers start once the first strip is in (the first read-back
+    // waits for the frame to be drawn), so they never wait for the driver.
+    std::atomic<int> filled{source.fill ? 0 : strips}, next{0};
+    std::atomic<bool> stopped{false};
     const std::function<void()> work = [&] {
         Deflater d;
         for (;;) {
-            int i = 0;
-            {
-                std::unique_lock<std::mutex> lock(m);
-                filledMore.wait(lock, [&] { return stopped || next < filled || next >= strips; });
-                if (stopped || next >= strips) return;
-                i = next++;
+            const int i = next.fetch_add(1);
+            if (i >= strips) return;
+            while (filled.load(std::memory_order_acquire) <= i) {
+                if (stopped.load()) return;
+                std::this_thread::yield();  // a strip is read back in well under a millisecond
             }
             deflateStrip(d, parts[size_t(i)], frame, i == strips - 1);
         }
     };
+    auto fillStrip = [&](int i) {
+        if (!source.fill(parts[size_t(i)].y0, parts[size_t(i)].y1)) return false;
+        filled.store(i + 1, std::memory_order_release);
+        return true;
+    };
+    if (source.fill && !fillStrip(0)) return {};
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int helpers = std::min(strips - 1, int(cores) - 1);
@@ -236,18 +242,12 @@ std::vector<uint8_t> encodePng(const PngSource& source, int w, int h, bool withA
     std::unique_lock<std::mutex> usingPool(pool.inUse, std::defer_lock);
     const bool helped = helpers > 0 && usingPool.try_lock();
     if (helped) pool.start(helpers, work);
-    if (source.fill) {
-        for (int i = 0; i < strips; ++i) {
-            const bool ok = source.fill(parts[size_t(i)].y0, parts[size_t(i)].y1);
-            {
-                std::lock_guard<std::mutex> lock(m);
-                if (ok) filled = i + 1;
-                else stopped = true;
+    if (source.fill)
+        for (int i = 1; i < strips; ++i)
+            if (!fillStrip(i)) {
+                stopped = true;
+                break;
             }
-            filledMore.notify_all();
-            if (!ok) break;
-        }
-    }
     work();
     if (helped) pool.finish();
 
