@@ -18,6 +18,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Image.h"
+#include "engine/services/PngWriter.h"
+#include "engine/services/SafeFile.h"
 #include "engine/services/TextureCache.h"
 
 namespace zv {
@@ -1266,14 +1268,14 @@ void GLRenderer::drawFrame(Node& root) {
     if (!d.captures.empty()) {
         std::vector<Impl::Capture> pending;
         pending.swap(d.captures);
-        Image shot;
-        const bool read = readFramebuffer(shot);
+        const std::vector<uint8_t> png = framebufferPng(true);
         for (auto& c : pending) {
-            const bool ok = read && shot.saveToFile(c.path, true);
+            std::string why = "the frame cannot be read back";
+            const bool ok = !png.empty() && writeFileSafely(c.path, png.data(), png.size(), &why);
             if (ok) {
                 TextureCache::getInstance().removeTextureForKey(c.path);
             } else {
-                ZV_LOG_WARN("captureScreen: could not write %s", c.path.c_str());
+                ZV_LOG_WARN("captureScreen: could not write %s: %s", c.path.c_str(), why.c_str());
             }
             if (c.done) c.done(ok, c.path);
         }
@@ -1297,6 +1299,32 @@ bool GLRenderer::readFramebuffer(Image& out) {
     if (glGetError() != GL_NO_ERROR) return false;
     out.initWithReadBack(fbWidth_, fbHeight_, px.data());
     return true;
+}
+
+std::vector<uint8_t> GLRenderer::framebufferPng(bool withAlpha) {
+    if (fbWidth_ <= 0 || fbHeight_ <= 0) return {};
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    const int w = fbWidth_, h = fbHeight_;
+    const size_t row = size_t(w) * 4;
+    std::vector<uint8_t>& px = impl_->readBack;
+    px.resize(row * size_t(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    PngSource source;
+    source.pixels = px.data();
+    source.bottomUp = true;
+    source.premultiplied = true;
+    source.fill = [&](int y0, int y1) {
+        // Picture rows [y0, y1) are GL rows [h - y1, h - y0): GL counts from the bottom.
+        glReadPixels(0, h - y1, w, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, px.data() + size_t(h - y1) * row);
+        return glGetError() == GL_NO_ERROR;
+    };
+    std::vector<uint8_t> png = encodePng(source, w, h, withAlpha);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(prev));
+    return png;
 }
 
 void GLRenderer::drawColorQuad(const AffineTransform& m, const Size& size, const Color4B& color,

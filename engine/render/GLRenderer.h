@@ -89,6 +89,11 @@ public:
     void setReordering(bool on);
     // Reads the framebuffer back (rows top first, straight alpha).
     bool readFramebuffer(Image& out);
+    // The framebuffer as PNG bytes (what a shot writes). It is read back strip
+    // by strip into one buffer kept between shots, while the strips already
+    // read are deflated; no other copy of the frame is made. Empty when it
+    // cannot be read.
+    std::vector<uint8_t> framebufferPng(bool withAlpha = true);
 
     struct Impl;
 

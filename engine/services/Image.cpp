@@ -1,5 +1,6 @@
 #include "engine/services/Image.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -208,22 +209,39 @@ const uint8_t* unpremultiplyTable() {
     return table.data();
 }
 
-inline void unpremultiplyRow(const uint8_t* src, uint8_t* dst, size_t pixels, const uint8_t* table) {
-    for (size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
-        const unsigned a = src[3];
-        if (a == 255) {
-            std::memcpy(dst, src, 4);
-            continue;
+}  // namespace
+
+void unpremultiplyPixels(const uint8_t* src, uint8_t* dst, size_t pixels) {
+    const uint8_t* table = unpremultiplyTable();
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+#endif
+    size_t i = 0;
+    while (i < pixels) {
+#if defined(__SSE2__)
+        // Frames are mostly opaque: four opaque pixels at a time are copied as they are.
+        for (; i + 4 <= pixels; i += 4) {
+            const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, opaque), opaque)) != 0xffff) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), px);
         }
-        const uint8_t* row = table + a * 256;
-        dst[0] = row[src[0]];
-        dst[1] = row[src[1]];
-        dst[2] = row[src[2]];
-        dst[3] = uint8_t(a);
+#endif
+        for (const size_t stop = std::min(pixels, i + 4); i < stop; ++i) {
+            const uint8_t* s = src + i * 4;
+            uint8_t* d = dst + i * 4;
+            const unsigned a = s[3];
+            if (a == 255) {
+                std::memmove(d, s, 4);
+                continue;
+            }
+            const uint8_t* row = table + a * 256;
+            d[0] = row[s[0]];
+            d[1] = row[s[1]];
+            d[2] = row[s[2]];
+            d[3] = uint8_t(a);
+        }
     }
 }
-
-}  // namespace
 
 namespace {
 // Works in place too (src == dst): each pixel is read before it is written.
@@ -266,9 +284,7 @@ std::vector<uint8_t> Image::takePremultipliedData() {
     return out;
 }
 
-void Image::unpremultiply() {
-    unpremultiplyRow(data_.data(), data_.data(), data_.size() / 4, unpremultiplyTable());
-}
+void Image::unpremultiply() { unpremultiplyPixels(data_.data(), data_.data(), data_.size() / 4); }
 
 void Image::initWithReadBack(int w, int h, const uint8_t* rows) {
     if (w <= 0 || h <= 0 || !rows) {
@@ -278,9 +294,8 @@ void Image::initWithReadBack(int w, int h, const uint8_t* rows) {
     width_ = w;
     height_ = h;
     data_.resize(size_t(w) * h * 4);
-    const uint8_t* table = unpremultiplyTable();
     const size_t row = size_t(w) * 4;
-    for (int y = 0; y < h; ++y) unpremultiplyRow(rows + size_t(h - 1 - y) * row, &data_[size_t(y) * row], size_t(w), table);
+    for (int y = 0; y < h; ++y) unpremultiplyPixels(rows + size_t(h - 1 - y) * row, &data_[size_t(y) * row], size_t(w));
 }
 
 std::vector<uint8_t> Image::encodePng(bool withAlpha) const {

@@ -54,4 +54,7 @@ private:
     std::vector<uint8_t> data_;
 };
 
+// Premultiplied RGBA to straight, `pixels` of them; src may be dst.
+void unpremultiplyPixels(const uint8_t* src, uint8_t* dst, size_t pixels);
+
 }  // namespace zv

@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/Image.h"
+#include "engine/services/SafeFile.h"
 #include "engine/services/TextureCache.h"
 #include "engine/services/System.h"
 #include "platform/common/NodeDump.h"
@@ -146,16 +146,17 @@ bool Host::saveShot(const std::string& path, std::string& error) {
         return false;
     }
     renderer_->drawScene(*scene);
-    Image image;
-    if (!renderer_->readFramebuffer(image)) {
+    const std::vector<uint8_t> png = renderer_->framebufferPng(true);
+    if (png.empty()) {
         error = "the frame cannot be read back";
         return false;
     }
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!image.saveToFile(path, true)) {
-        error = "cannot write " + path;
+    std::string why;
+    if (!writeFileSafely(path, png.data(), png.size(), &why)) {
+        error = "cannot write " + path + ": " + why;
         return false;
     }
     return true;
