@@ -27,18 +27,6 @@ void OcclusionGrid::reset(int x0, int y0, int x1, int y1) {
     bits_.assign(size_t(rows_) * size_t(words_), 0);
 }
 
-bool OcclusionGrid::rowCovers(int row, int c0, int c1) const {
-    const uint64_t* w = &bits_[size_t(row) * size_t(words_)];
-    for (int c = c0; c <= c1;) {
-        const int word = c / 64, bit = c % 64;
-        const int n = std::min(64 - bit, c1 - c + 1);
-        const uint64_t mask = (n == 64 ? ~uint64_t(0) : ((uint64_t(1) << n) - 1)) << bit;
-        if ((w[word] & mask) != mask) return false;
-        c += n;
-    }
-    return true;
-}
-
 void OcclusionGrid::coverRow(int row, int c0, int c1) {
     uint64_t* w = &bits_[size_t(row) * size_t(words_)];
     for (int c = c0; c <= c1;) {
@@ -58,8 +46,20 @@ bool OcclusionGrid::hides(float minX, float minY, float maxX, float maxY) const 
     if (fx0 > fx1 || fy0 > fy1) return true;  // wholly outside what can be drawn
     const int c0 = floorDiv(int(fx0), kCell) - cx0_, c1 = floorDiv(int(fx1), kCell) - cx0_;
     const int r0 = floorDiv(int(fy0), kCell) - cy0_, r1 = floorDiv(int(fy1), kCell) - cy0_;
-    for (int r = r0; r <= r1; ++r)
-        if (!rowCovers(r, c0, c1)) return false;
+    // The same columns in every row: the masks of the first and last word once.
+    const int w0 = c0 / 64, w1 = c1 / 64;
+    const uint64_t first = ~uint64_t(0) << (c0 % 64);
+    const uint64_t last = ~uint64_t(0) >> (63 - c1 % 64);
+    for (int r = r0; r <= r1; ++r) {
+        const uint64_t* w = &bits_[size_t(r) * size_t(words_)];
+        if (w0 == w1) {
+            if ((w[w0] & (first & last)) != (first & last)) return false;
+            continue;
+        }
+        if ((w[w0] & first) != first || (w[w1] & last) != last) return false;
+        for (int k = w0 + 1; k < w1; ++k)
+            if (w[k] != ~uint64_t(0)) return false;
+    }
     return true;
 }
 

@@ -28,7 +28,6 @@ public:
 
 private:
     static constexpr int kCell = 8;
-    bool rowCovers(int row, int c0, int c1) const;
     void coverRow(int row, int c0, int c1);
 
     int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;  // drawable pixels
