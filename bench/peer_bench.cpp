@@ -579,22 +579,11 @@ void main() { vec4 c = texture2D(u_tex, v_uv) * v_color; if (c.a <= u_threshold)
     const unsigned plain = linkGLProgram(kVertex, kPlain, {"a_pos", "a_uv", "a_color"}, error);
     const unsigned alphaTest = linkGLProgram(kVertex, kAlphaTest, {"a_pos", "a_uv", "a_color"}, error);
     if (!plain || !alphaTest) return 1;
-    auto texture = [](int tw, int th, const void* pixels) {
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        return t;
-    };
-    const GLuint page = texture(2048, 2048, nullptr);
+    const GLuint page = makeGLTexture(2048, 2048, nullptr);
     GLuint background = 0;
     {
         std::vector<uint8_t> px(size_t(640) * 1136 * 4, 200);
-        background = texture(640, 1136, px.data());
+        background = makeGLTexture(640, 1136, px.data());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, context->getFramebuffer());
     glViewport(0, 0, w, h);

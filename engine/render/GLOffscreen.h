@@ -37,6 +37,10 @@ private:
     unsigned fbo_ = 0, colour_ = 0, stencil_ = 0;
 };
 
+// A new RGBA texture, bound, filtered linearly and clamped at its edges, as
+// every picture, page and target of ours is. `pixels` may be null: storage only.
+unsigned makeGLTexture(int width, int height, const void* pixels);
+
 // Compiles and links a program from two sources, binding `attributes` to
 // locations 0, 1, 2, ... in order. 0, with the driver's message, on failure.
 unsigned linkGLProgram(const char* vertexSource, const char* fragmentSource,

@@ -508,14 +508,7 @@ struct GLRenderer::Impl {
     // old one, which stays bound under the new name.
     void growPage(Texture2D* page, GLuint& name) {
         const int w = page->getPixelsWide(), oldRows = page->getGpuRows();
-        GLuint grown = 0;
-        glGenTextures(1, &grown);
-        glBindTexture(GL_TEXTURE_2D, grown);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, page->getPixelsHigh(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const GLuint grown = makeGLTexture(w, page->getPixelsHigh(), nullptr);
         GLint prevFbo = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
         GLuint fbo = 0;
@@ -549,22 +542,14 @@ struct GLRenderer::Impl {
         }
         GLuint name = page->getGpuName();
         if (name == 0) {
-            glGenTextures(1, &name);
-            glBindTexture(GL_TEXTURE_2D, name);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             if (page->startsBlank()) {
                 // A fresh atlas page: storage on the GPU, then each picture on its own.
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->getPixelsWide(), page->getPixelsHigh(), 0,
-                             GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                name = makeGLTexture(page->getPixelsWide(), page->getPixelsHigh(), nullptr);
                 for (const Texture2D::Patch& p : page->pendingPatches())
                     glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
             } else {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->getPixelsWide(), page->getPixelsHigh(), 0,
-                             GL_RGBA, GL_UNSIGNED_BYTE, page->pixelsForUpload().data());
+                name = makeGLTexture(page->getPixelsWide(), page->getPixelsHigh(), page->pixelsForUpload().data());
             }
             page->uploaded(name);
             return;

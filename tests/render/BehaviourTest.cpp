@@ -112,6 +112,15 @@ TEST(Batching, PicturesInAtlasPagesShareDrawCalls) {
     r->setOpaqueShortcuts(true);
 }
 
+// The screen cleared to transparent, as a render target starts, so the two compare.
+Image screenOverNothing(Node& root) {
+    GLRenderer* r = zvtest::renderer();
+    r->setClearColor(Color4F{0, 0, 0, 0});
+    Image screen = zvtest::renderToImage(root);
+    r->setClearColor(Color4F{0, 0, 0, 1});
+    return screen;
+}
+
 TEST(RenderTarget, DrawingAsOnScreenMatchesTheScreen) {
     // A treat under a moved, scaled, faded parent, drawn into a target of the
     // screen's size "as it stands on the screen".
@@ -130,11 +139,8 @@ TEST(RenderTarget, DrawingAsOnScreenMatchesTheScreen) {
     top->setPosition(20, 20);
     treat->addChild(top);
 
-    GLRenderer* r = zvtest::renderer();
-    ASSERT_NE(r, nullptr);
-    r->setClearColor(Color4F{0, 0, 0, 0});
-    const Image screen = zvtest::renderToImage(*root);
-    r->setClearColor(Color4F{0, 0, 0, 1});
+    ASSERT_NE(zvtest::renderer(), nullptr);
+    const Image screen = screenOverNothing(*root);
 
     RefPtr<RenderTexture> rt = RenderTexture::create(zvtest::kShotSize, zvtest::kShotSize);
     ASSERT_TRUE(rt);
@@ -162,11 +168,8 @@ TEST(RenderTarget, AMaskDrawnIntoATargetMasksAsOnTheScreen) {
     clip->addChild(content);
     root->addChild(clip);
 
-    GLRenderer* r = zvtest::renderer();
-    ASSERT_NE(r, nullptr);
-    r->setClearColor(Color4F{0, 0, 0, 0});
-    const Image screen = zvtest::renderToImage(*root);
-    r->setClearColor(Color4F{0, 0, 0, 1});
+    ASSERT_NE(zvtest::renderer(), nullptr);
+    const Image screen = screenOverNothing(*root);
 
     RefPtr<RenderTexture> rt = RenderTexture::create(zvtest::kShotSize, zvtest::kShotSize);
     ASSERT_TRUE(rt);

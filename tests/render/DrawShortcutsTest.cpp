@@ -16,11 +16,14 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "tests/support/DrawBothWays.h"
 
 using namespace zv;
 using zvtest::fixture;
 
 namespace {
+
+using zvtest::differingPixels;
 
 struct Drawn {
     Image pixels;
@@ -28,28 +31,14 @@ struct Drawn {
 };
 
 Drawn draw(Node& root, bool shortcuts) {
-    GLRenderer* r = zvtest::renderer();
-    r->setClipShortcuts(shortcuts);
-    r->setReordering(shortcuts);
-    Drawn d;
-    d.pixels = zvtest::renderToImage(root);
-    d.calls = r->getDrawCallsLastFrame();
-    r->setClipShortcuts(true);
-    r->setReordering(true);
-    return d;
-}
-
-size_t differingPixels(const Image& a, const Image& b) {
-    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return size_t(-1);
-    size_t n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            for (int c = 0; c < 4; ++c)
-                if (a.pixel(x, y)[c] != b.pixel(x, y)[c]) {
-                    ++n;
-                    break;
-                }
-    return n;
+    zvtest::Shortcuts s;
+    s.clips = s.reordering = shortcuts;
+    return zvtest::withShortcuts(*zvtest::renderer(), s, [&] {
+        Drawn d;
+        d.pixels = zvtest::renderToImage(root);
+        d.calls = zvtest::renderer()->getDrawCallsLastFrame();
+        return d;
+    });
 }
 
 Sprite* picture(const char* name, float x, float y, float scale = 1.f, float rotation = 0.f) {

@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Image.h"
 #include "engine/services/TextureCache.h"
+#include "tests/support/DrawBothWays.h"
 
 using namespace zv;
 
@@ -47,30 +48,23 @@ struct Frame {
 
 Frame draw(Node& root, bool shortcuts) {
     GLRenderer* r = zvtest::renderer();
-    Frame f;
-    if (!r) return f;
-    r->setOpaqueShortcuts(shortcuts);
-    f.pixels = zvtest::renderToImage(root);
-    f.calls = r->getDrawCallsLastFrame();
-    f.hidden = r->getOccludedLastFrame();
-    r->setOpaqueShortcuts(true);
-    return f;
-}
-
-size_t differingBytes(const Image& a, const Image& b) {
-    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return size_t(-1);
-    size_t n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            for (int c = 0; c < 4; ++c) n += a.pixel(x, y)[c] != b.pixel(x, y)[c];
-    return n;
+    if (!r) return Frame{};
+    zvtest::Shortcuts s;
+    s.opaque = shortcuts;
+    return zvtest::withShortcuts(*r, s, [&] {
+        Frame f;
+        f.pixels = zvtest::renderToImage(root);
+        f.calls = r->getDrawCallsLastFrame();
+        f.hidden = r->getOccludedLastFrame();
+        return f;
+    });
 }
 
 // Draws `root` both ways; returns the quads the shortcuts left out.
 size_t expectSamePixels(Node& root) {
     const Frame on = draw(root, true), off = draw(root, false);
     EXPECT_FALSE(on.pixels.isEmpty());
-    EXPECT_EQ(differingBytes(on.pixels, off.pixels), 0u);
+    EXPECT_EQ(zvtest::differingPixels(on.pixels, off.pixels), 0u);
     EXPECT_LE(on.calls, off.calls);
     EXPECT_EQ(off.hidden, 0u);
     return on.hidden;

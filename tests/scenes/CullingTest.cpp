@@ -13,41 +13,19 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/services/Image.h"
 #include "game/scenes/SceneTable.h"
+#include "tests/support/DrawBothWays.h"
 
 namespace {
 
 using scenetest::HarnessOptions;
 using scenetest::SceneHarness;
 
-struct Drawn {
-    zv::Image pixels;
-    unsigned calls = 0;
-    size_t culled = 0;
-};
+using zvtest::differingPixels;
+using zvtest::DrawnFrame;
+using zvtest::Shortcuts;
 
-bool drawNow(zv::GLRenderer& r, bool culling, Drawn& out, bool shortcuts = true) {
-    r.setCulling(culling);
-    r.setOpaqueShortcuts(shortcuts);
-    r.drawScene(*zv::Director::getInstance()->getRunningScene());
-    out.calls = r.getDrawCallsLastFrame();
-    out.culled = r.getCulledLastFrame();
-    const bool ok = r.readFramebuffer(out.pixels);
-    r.setCulling(true);
-    r.setOpaqueShortcuts(true);
-    return ok;
-}
-
-size_t differingPixels(const zv::Image& a, const zv::Image& b) {
-    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return size_t(-1);
-    size_t n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            for (int c = 0; c < 4; ++c)
-                if (a.pixel(x, y)[c] != b.pixel(x, y)[c]) {
-                    ++n;
-                    break;
-                }
-    return n;
+bool drawNow(zv::GLRenderer& r, const Shortcuts& s, DrawnFrame& out) {
+    return zvtest::drawScene(r, *zv::Director::getInstance()->getRunningScene(), s, out);
 }
 
 class Culling : public ::testing::TestWithParam<std::pair<int, int>> {};
@@ -71,10 +49,13 @@ TEST_P(Culling, EverySceneDrawsTheSamePixelsWithAndWithoutIt) {
         // Mid-opening (panels sliding in) and settled.
         for (double wait : {0.4, 2.6}) {
             h.wait(wait);
-            Drawn on, off, plain;
-            ASSERT_TRUE(drawNow(*renderer, true, on));
-            ASSERT_TRUE(drawNow(*renderer, false, off));
-            ASSERT_TRUE(drawNow(*renderer, true, plain, false));
+            Shortcuts noCulling, noOpaque;
+            noCulling.culling = false;
+            noOpaque.opaque = false;
+            DrawnFrame on, off, plain;
+            ASSERT_TRUE(drawNow(*renderer, Shortcuts{}, on));
+            ASSERT_TRUE(drawNow(*renderer, noCulling, off));
+            ASSERT_TRUE(drawNow(*renderer, noOpaque, plain));
             EXPECT_EQ(differingPixels(on.pixels, off.pixels), 0u) << "after " << wait << " s";
             EXPECT_EQ(differingPixels(on.pixels, plain.pixels), 0u) << "shortcuts, after " << wait << " s";
             EXPECT_LE(on.calls, off.calls);

@@ -17,6 +17,7 @@
 #include "game/core/Globals.h"
 #include "game/scenes/SceneTable.h"
 #include "game/scenes/finishing/Drow_View.h"
+#include "tests/support/DrawBothWays.h"
 
 namespace {
 
@@ -24,38 +25,20 @@ using scenetest::centreOf;
 using scenetest::HarnessOptions;
 using scenetest::SceneHarness;
 
-struct Drawn {
-    zv::Image pixels;
-    unsigned calls = 0;
-};
+using zvtest::differingPixels;
+using zvtest::DrawnFrame;
+using zvtest::Shortcuts;
 
-bool drawNow(zv::GLRenderer& r, bool shortcuts, Drawn& out) {
-    r.setClipShortcuts(shortcuts);
-    r.setReordering(shortcuts);
-    r.drawScene(*zv::Director::getInstance()->getRunningScene());
-    out.calls = r.getDrawCallsLastFrame();
-    const bool ok = r.readFramebuffer(out.pixels);
-    r.setClipShortcuts(true);
-    r.setReordering(true);
-    return ok;
-}
-
-size_t differingPixels(const zv::Image& a, const zv::Image& b) {
-    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return size_t(-1);
-    size_t n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            for (int c = 0; c < 4; ++c)
-                if (a.pixel(x, y)[c] != b.pixel(x, y)[c]) {
-                    ++n;
-                    break;
-                }
-    return n;
+// The mask and batching shortcuts on (every shortcut) or off (those two only).
+bool drawNow(zv::GLRenderer& r, bool shortcuts, DrawnFrame& out) {
+    Shortcuts s;
+    s.clips = s.reordering = shortcuts;
+    return zvtest::drawScene(r, *zv::Director::getInstance()->getRunningScene(), s, out);
 }
 
 // Draws the running scene both ways; the shortcuts must match and never cost a call.
 void expectSameBothWays(zv::GLRenderer& r, const std::string& when) {
-    Drawn on, off;
+    DrawnFrame on, off;
     ASSERT_TRUE(drawNow(r, true, on));
     ASSERT_TRUE(drawNow(r, false, off));
     EXPECT_EQ(differingPixels(on.pixels, off.pixels), 0u) << when;
