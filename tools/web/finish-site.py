@@ -47,9 +47,12 @@ def compress(data, cache):
         packed = gzip.compress(data, compresslevel=9, mtime=0)
     if kept:
         os.makedirs(cache, exist_ok=True)
-        with open(kept + ".part", "wb") as f:
+        # Two pages may be finished at once and share files: each writes its
+        # own temporary name, and whichever lands last leaves the same bytes.
+        fd, part = tempfile.mkstemp(dir=cache, prefix=key, suffix=".part")
+        with os.fdopen(fd, "wb") as f:
             f.write(packed)
-        os.replace(kept + ".part", kept)
+        os.replace(part, kept)
     return packed
 
 
