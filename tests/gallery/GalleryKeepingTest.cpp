@@ -9,6 +9,7 @@
 
 #include "GalleryFixture.h"
 #include "engine/base/Log.h"
+#include "tests/support/WarningsAbout.h"
 
 using namespace gallerytest;
 namespace fs = std::filesystem;
@@ -29,16 +30,6 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
 void exec(const char* sql) {
     ASSERT_EQ(sqlite3_exec(zv::Store::getInstance()->database(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
 }
-
-struct Warnings {
-    Warnings() {
-        zv::setLogSink([this](zv::LogLevel level, const std::string& line) {
-            if (level == zv::LogLevel::Warn && line.find("gallery") != std::string::npos) lines.push_back(line);
-        });
-    }
-    ~Warnings() { zv::setLogSink({}); }
-    std::vector<std::string> lines;
-};
 
 }  // namespace
 
@@ -100,7 +91,7 @@ TEST_F(GalleryTest, OnlyAFreshSaveOfThePictureIsTakenAndOnlyOnce) {
 
 TEST_F(GalleryTest, AnUnreadablePictureIsNotKeptAndLeavesNothing) {
     std::ofstream(dir_ / "Eting_ToSave_2.png") << "not a picture";
-    Warnings warnings;
+    zvtest::WarningsAbout warnings("gallery");
     EXPECT_FALSE(TreatGallery::instance().keep((dir_ / "Eting_ToSave_2.png").string(), 1, kDay));
     EXPECT_EQ(TreatGallery::instance().count(), 0);
     EXPECT_TRUE(filesIn(galleryDir()).empty());
@@ -124,7 +115,7 @@ TEST_P(GalleryReconcile, LeavesWholeEntriesOnly) {
     ASSERT_TRUE(TreatGallery::instance().keep(source, 4, kDay));
     const GalleryEntry second = TreatGallery::instance().entries().front();
     GetParam().damage(galleryDir(), second);
-    Warnings warnings;
+    zvtest::WarningsAbout warnings("gallery");
     TreatGallery::instance().reconcile();
     EXPECT_EQ(TreatGallery::instance().count(), GetParam().rowsAfter);
     EXPECT_EQ(filesIn(galleryDir()).size(), GetParam().filesAfter);

@@ -15,6 +15,7 @@
 #include "game/gallery/TreatGallery.h"
 #include "game/menus/Gallery.h"
 #include "game/menus/Main_Scrren.h"
+#include "tests/support/WarningsAbout.h"
 
 using namespace menutest;
 
@@ -52,16 +53,6 @@ protected:
         std::ofstream(TreatGallery::fullPath(relative), std::ios::binary)
             .write(reinterpret_cast<const char*>(kPng), sizeof kPng);
     }
-};
-
-struct Warnings {
-    Warnings() {
-        zv::setLogSink([this](zv::LogLevel level, const std::string& line) {
-            if (level == zv::LogLevel::Warn && line.find("gallery") != std::string::npos) lines.push_back(line);
-        });
-    }
-    ~Warnings() { zv::setLogSink({}); }
-    std::vector<std::string> lines;
 };
 
 }  // namespace
@@ -127,7 +118,7 @@ TEST_F(GalleryScreenTest, ADamagedThumbnailOrPictureIsSkippedWithOneWarningAndIt
     keep(3);
     auto entries = TreatGallery::instance().entries();
     spoil(entries[1].thumbnail);
-    Warnings warnings;
+    zvtest::WarningsAbout warnings("gallery");
     Gallery* g = open();
     EXPECT_EQ(cardNames(g), (std::vector<std::string>{"treat 3", "treat 1"}));
     EXPECT_EQ(TreatGallery::instance().count(), 2);
