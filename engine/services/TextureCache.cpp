@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/render/AssetAccess.h"
@@ -257,12 +258,10 @@ Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
             if (found) *found = true;
             return it->second.get();
         }
-        Image image;
+        Decoded decoded;
         std::vector<uint8_t> bytes;
-        if (assets::readBytes(path, bytes) && image.initWithImageData(bytes.data(), bytes.size())) {
-            const int w = image.getWidth(), h = image.getHeight();
-            std::vector<uint8_t> px = image.takePremultipliedData();
-            Texture2D* t = pack(std::move(px), w, h, name, fromFile(path));
+        if (takePrefetched(path, decoded) || (assets::readBytes(path, bytes) && decode(bytes, decoded))) {
+            Texture2D* t = pack(std::move(decoded.premultiplied), decoded.w, decoded.h, name, fromFile(path));
             textures_[path] = t;
             byName_[name] = t;
             if (found) *found = true;
@@ -277,6 +276,45 @@ Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
                     path.empty() ? "not found" : "cannot be decoded");
     }
     return getPlaceholder();
+}
+
+bool TextureCache::decode(const std::vector<uint8_t>& bytes, Decoded& out) {
+    Image image;
+    if (!image.initWithImageData(bytes.data(), bytes.size())) return false;
+    out.w = image.getWidth();
+    out.h = image.getHeight();
+    out.premultiplied = image.takePremultipliedData();
+    return true;
+}
+
+void TextureCache::prefetch(const std::string& name) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)name;  // no helper threads: the picture decodes when first asked for
+#else
+    const std::string path = assets::resolve(name);
+    if (path.empty() || textures_.count(path) || prefetched_.count(path)) return;
+    // The file is read here, through the asset layer; only the decoding moves.
+    std::vector<uint8_t> bytes;
+    if (!assets::readBytes(path, bytes)) return;
+    try {
+        prefetched_[path] = std::async(std::launch::async, [bytes = std::move(bytes)] {
+            Decoded d;
+            if (!decode(bytes, d)) d = Decoded();
+            return d;
+        });
+    } catch (const std::system_error&) {
+        prefetched_.erase(path);  // no thread to be had: it decodes when asked for
+    }
+#endif
+}
+
+bool TextureCache::takePrefetched(const std::string& path, Decoded& out) {
+    auto it = prefetched_.find(path);
+    if (it == prefetched_.end()) return false;
+    out = it->second.get();
+    prefetched_.erase(it);
+    // A picture that did not decode is tried again the ordinary way, which says why.
+    return out.w > 0;
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {

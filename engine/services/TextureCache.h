@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,11 @@ public:
     // Never nullptr: a missing picture gives the placeholder. `found` (optional)
     // tells which one happened.
     Texture2D* addImage(const std::string& name, bool* found = nullptr);
+    // Starts decoding a picture on a helper thread, so the first addImage of
+    // that name finds its pixels ready: the first scene's picture decodes while
+    // the host is still making its GL context. A name that is cached, already
+    // coming or not found is left alone (addImage then says what is wrong).
+    void prefetch(const std::string& name);
     // Registers a decoded image under `key` (replacing an entry of that key).
     Texture2D* addImage(const Image& image, const std::string& key);
     // nullptr when the name is not cached.
@@ -76,6 +82,12 @@ public:
 
 private:
     TextureCache() = default;
+    struct Decoded {
+        std::vector<uint8_t> premultiplied;
+        int w = 0, h = 0;
+    };
+    static bool decode(const std::vector<uint8_t>& bytes, Decoded& out);
+    bool takePrefetched(const std::string& path, Decoded& out);
     Texture2D* pack(std::vector<uint8_t> premultiplied, int w, int h, const std::string& name,
                     std::function<std::vector<uint8_t>()> again, Texture2D* into = nullptr);
     void forgetName(const std::string& key);
@@ -105,6 +117,8 @@ private:
     std::vector<std::unique_ptr<Page>> pages_;
     bool freshPage_ = false;
     RefPtr<Texture2D> placeholder_, softDot_, white_;
+    // Pictures decoding on helper threads, by full path, until first asked for.
+    std::map<std::string, std::future<Decoded>> prefetched_;
 };
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Store.h"
+#include "engine/services/TextureCache.h"
 #include "game/app/GameWiring.h"
 #include "game/app/ScreenFit.h"
 #include "game/core/Globals.h"
@@ -78,6 +79,10 @@ GameApplication::GameApplication() {
     g_app = this;
     std::string error;
     if (!wireGame(error)) zv::logAt(zv::LogLevel::Error, "start-up: %s", error.c_str());
+#ifdef ZV_HAVE_SPLASH
+    // The first picture decodes while the host makes its window and GL context.
+    zv::TextureCache::getInstance().prefetch(SplashScreen::Layout::kPicture);
+#endif
 }
 
 GameApplication::~GameApplication() {

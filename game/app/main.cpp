@@ -88,7 +88,7 @@ int runHeadless(zv::Application& app, const zv::LaunchOptions& options, const st
         host.advance(1);
         host.drawCurrentFrame();
     }
-    host.stop();
+    host.stopBeforeExit();
     if (status != 0) return fail(status, error);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/GLRenderer.h"
@@ -73,9 +75,21 @@ bool HeadlessHost::start(Application& app, const Config& config, std::string& er
 
 void HeadlessHost::stop() {
     if (!started_) return;
+    endRun();
+    gl_.reset();
+}
+
+void HeadlessHost::stopBeforeExit() {
+    if (!started_) return;
+    endRun();
+    // Never destroyed, and held, so leak checkers see the context kept, not lost.
+    static auto* leftToExit = new std::vector<std::unique_ptr<EglContext>>();
+    if (gl_) leftToExit->push_back(std::move(gl_));
+}
+
+void HeadlessHost::endRun() {
     started_ = false;
     shutdownEngine();
-    gl_.reset();
     view_ = nullptr;
     app_ = nullptr;
 }

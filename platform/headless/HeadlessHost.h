@@ -44,6 +44,10 @@ public:
     bool start(Application& app, const Config& config, std::string& error);
     // Ends the run: the director forgets its scenes, the engine's hooks are removed.
     void stop();
+    // The same, when the process ends right after: the GL context is left for
+    // the exit to take whole, not taken apart piece by piece (a few
+    // milliseconds of every short run).
+    void stopBeforeExit();
     bool isStarted() const { return started_; }
     bool isDrawing() const { return renderer_ != nullptr; }
 
@@ -67,6 +71,7 @@ public:
     int runScript(ScriptRunner& runner, std::string* error = nullptr);
 
 private:
+    void endRun();
     std::unique_ptr<EglContext> gl_;
     bool started_ = false;
 };

@@ -464,3 +464,29 @@ TEST_F(HeadlessHostTest, SeveralFingersMakeOneMoveEvent) {
     EXPECT_EQ(events, expected);  // the move of a finger that is not down is no touch
     zv::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
+
+// The end of a run the process ends after: the engine is down as after stop(),
+// and a host started next in the same process still draws and shoots.
+TEST_F(HeadlessHostTest, StoppingBeforeTheExitLeavesTheNextHostAbleToDraw) {
+    RecordingApplication app;
+    start(app, 640, 1136, true);
+    ASSERT_TRUE(host_.isDrawing());
+    host_.advance(2);
+    host_.stopBeforeExit();
+    EXPECT_FALSE(host_.isStarted());
+    EXPECT_FALSE(host_.isDrawing());
+    EXPECT_EQ(zv::Director::getInstance()->getRunningScene(), nullptr);
+
+    RecordingApplication again;
+    start(again, 320, 480, true);
+    ASSERT_TRUE(host_.isDrawing());
+    host_.advance(1);
+    const std::string shot = dir_ / "after.png";
+    std::string error;
+    ASSERT_TRUE(host_.shot(shot, error)) << error;
+    int w = 0, h = 0;
+    ASSERT_TRUE(zv::Image::readSize(shot, w, h));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(again.calls.front(), "launch");
+}
