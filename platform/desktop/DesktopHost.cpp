@@ -77,7 +77,8 @@ int DesktopHost::run(Application& app, int deviceWidth, int deviceHeight, Script
     if (auto backend = SdlMixerBackend::create(audioProblem)) {
         AudioEngine::getInstance()->setBackend(std::move(backend));
     } else {
-        ZV_LOG_WARN("no audio device (%s): the game plays silently", audioProblem.c_str());
+        // No audio device, or no sound library installed.
+        ZV_LOG_WARN("no sound (%s): the game plays silently", audioProblem.c_str());
     }
     installSystemHandlers();
 

@@ -1,13 +1,13 @@
 #include "platform/desktop/SdlMixerBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "platform/desktop/MixerLibrary.h"
 
 namespace zv {
 
@@ -36,39 +36,41 @@ void silenceSoundLibraries() {
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create(std::string& problem) {
+    const MixerLibrary* mix = MixerLibrary::open(problem);
+    if (!mix) return nullptr;
     silenceSoundLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem = SDL_GetError();
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix->Init(MIX_INIT_MP3);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         problem = Mix_GetError();
-        Mix_Quit();
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
-    int channels = Mix_AllocateChannels(kChannels);
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(*mix));
+    int channels = mix->AllocateChannels(kChannels);
     backend->channelOwner_.assign(static_cast<size_t>(std::max(channels, 0)), 0);
     return backend;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    mix_.HaltChannel(-1);
+    mix_.HaltMusic();
+    if (music_) mix_.FreeMusic(music_);
     for (auto& [path, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+        if (chunk) mix_.FreeChunk(chunk);
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mix_.LoadWAV(path.c_str());
     if (!chunk && !warnedDecode_) {
         ZV_LOG_WARN("cannot decode %s: %s (further failures are silent)", path.c_str(), Mix_GetError());
         warnedDecode_ = true;
@@ -80,9 +82,9 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& path) {
 void SdlMixerBackend::playEffect(int id, const std::string& fullPath, bool loop, float volume) {
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (!chunk) return;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mix_.PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return;  // every channel busy: this effect is dropped
-    Mix_Volume(channel, mixVolume(volume));
+    mix_.Volume(channel, mixVolume(volume));
     if (static_cast<size_t>(channel) < channelOwner_.size()) channelOwner_[static_cast<size_t>(channel)] = id;
 }
 
@@ -91,42 +93,42 @@ void SdlMixerBackend::stopEffect(int id) {
         if (channelOwner_[channel] != id) continue;
         // The channel may have finished and been reused by another effect since.
         channelOwner_[channel] = 0;
-        Mix_HaltChannel(static_cast<int>(channel));
+        mix_.HaltChannel(static_cast<int>(channel));
     }
 }
 
 void SdlMixerBackend::stopAllEffects() {
-    Mix_HaltChannel(-1);
+    mix_.HaltChannel(-1);
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
 }
 
-void SdlMixerBackend::setEffectsVolume(float volume) { Mix_Volume(-1, mixVolume(volume)); }
+void SdlMixerBackend::setEffectsVolume(float volume) { mix_.Volume(-1, mixVolume(volume)); }
 
 void SdlMixerBackend::playMusic(const std::string& fullPath, bool loop, float volume) {
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    music_ = Mix_LoadMUS(fullPath.c_str());
+    mix_.HaltMusic();
+    if (music_) mix_.FreeMusic(music_);
+    music_ = mix_.LoadMUS(fullPath.c_str());
     if (!music_) {
         ZV_LOG_WARN("cannot decode the music %s: %s", fullPath.c_str(), Mix_GetError());
         return;
     }
-    Mix_VolumeMusic(mixVolume(volume));
-    Mix_PlayMusic(music_, loop ? -1 : 1);
+    mix_.VolumeMusic(mixVolume(volume));
+    mix_.PlayMusic(music_, loop ? -1 : 1);
 }
 
-void SdlMixerBackend::pauseMusic() { Mix_PauseMusic(); }
-void SdlMixerBackend::resumeMusic() { Mix_ResumeMusic(); }
-void SdlMixerBackend::stopMusic() { Mix_HaltMusic(); }
-void SdlMixerBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixVolume(volume)); }
+void SdlMixerBackend::pauseMusic() { mix_.PauseMusic(); }
+void SdlMixerBackend::resumeMusic() { mix_.ResumeMusic(); }
+void SdlMixerBackend::stopMusic() { mix_.HaltMusic(); }
+void SdlMixerBackend::setMusicVolume(float volume) { mix_.VolumeMusic(mixVolume(volume)); }
 
 void SdlMixerBackend::pauseAll() {
-    Mix_Pause(-1);
-    Mix_PauseMusic();
+    mix_.Pause(-1);
+    mix_.PauseMusic();
 }
 
 void SdlMixerBackend::resumeAll() {
-    Mix_Resume(-1);
-    Mix_ResumeMusic();
+    mix_.Resume(-1);
+    mix_.ResumeMusic();
 }
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 #pragma once
-// Sound on the desktop through SDL2_mixer: MP3 effects on mixing channels and
-// one streamed background music.
+// Sound on the desktop through SDL2_mixer (opened when first wanted): MP3
+// effects on mixing channels and one streamed background music.
 
 #include <map>
 #include <memory>
@@ -13,6 +13,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace zv {
+
+struct MixerLibrary;
 
 class SdlMixerBackend : public AudioBackend {
 public:
@@ -33,9 +35,10 @@ public:
     void resumeAll() override;
 
 private:
-    SdlMixerBackend() = default;
+    explicit SdlMixerBackend(const MixerLibrary& mix) : mix_(mix) {}
     Mix_Chunk* chunkFor(const std::string& path);
 
+    const MixerLibrary& mix_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<int> channelOwner_;  // effect id playing on each channel (0: none)
     Mix_Music* music_ = nullptr;
