@@ -198,4 +198,14 @@ EglContext::~EglContext() {
     if (--liveContexts == 0) eglTerminate(display);
 }
 
+void EglContext::leaveToExit(std::unique_ptr<EglContext> context) {
+#ifdef ZV_LEAK_CHECKED
+    context.reset();
+#else
+    // Never destroyed, and held, so the context is kept, not lost.
+    static auto* left = new std::vector<std::unique_ptr<EglContext>>();
+    if (context) left->push_back(std::move(context));
+#endif
+}
+
 }  // namespace zv

@@ -15,6 +15,11 @@ public:
     // nullptr (and a message in `error`) when no context can be made.
     static std::unique_ptr<EglContext> create(int width, int height, std::string* error = nullptr);
     ~EglContext();
+    // For a process about to end: the context is left for the exit to take
+    // whole, its driver threads not joined nor its memory freed block by block.
+    // Leak-checked builds take it apart as usual, so the check at exit sees
+    // a clean end.
+    static void leaveToExit(std::unique_ptr<EglContext> context);
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;
 

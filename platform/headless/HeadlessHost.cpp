@@ -2,8 +2,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <vector>
-
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/GLRenderer.h"
@@ -82,9 +80,7 @@ void HeadlessHost::stop() {
 void HeadlessHost::stopBeforeExit() {
     if (!started_) return;
     endRun();
-    // Never destroyed, and held, so leak checkers see the context kept, not lost.
-    static auto* leftToExit = new std::vector<std::unique_ptr<EglContext>>();
-    if (gl_) leftToExit->push_back(std::move(gl_));
+    EglContext::leaveToExit(std::move(gl_));
 }
 
 void HeadlessHost::endRun() {
