@@ -11,6 +11,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/System.h"
 #include "platform/desktop/DesktopGLView.h"
+#include "platform/desktop/SdlLibrary.h"
 #include "platform/desktop/SdlMixerBackend.h"
 #include "platform/desktop/UrlOpener.h"
 
@@ -25,9 +26,9 @@ DesktopHost::~DesktopHost() {
 }
 
 void DesktopHost::installSystemHandlers() {
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Window* window = sdl().GL_GetCurrentWindow();
     System::setMessageBoxHandler([window](const std::string& title, const std::string& text) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window);
+        sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window);
     });
     System::setConfirmHandler([window](const std::string& title, const std::string& text) {
         const SDL_MessageBoxButtonData buttons[] = {
@@ -42,7 +43,7 @@ void DesktopHost::installSystemHandlers() {
         data.numbuttons = 2;
         data.buttons = buttons;
         int chosen = 0;
-        if (SDL_ShowMessageBox(&data, &chosen) != 0) return false;
+        if (sdl().ShowMessageBox(&data, &chosen) != 0) return false;
         return chosen == 1;
     });
     System::setOpenURLHandler([](const std::string& url) { return openURLWithSystemOpener(url); });
@@ -112,7 +113,7 @@ int DesktopHost::run(Application& app, int deviceWidth, int deviceHeight, Script
 
     int status = 0;
     long long pendingFrames = 0;
-    Uint64 start = SDL_GetTicks64();
+    Uint64 start = sdl().GetTicks64();
     while (!quit) {
         window_.pollEvents(handlers);
         if (quit) break;
@@ -130,8 +131,8 @@ int DesktopHost::run(Application& app, int deviceWidth, int deviceHeight, Script
         if (view->isEndRequested()) break;
         // Real time: frame n is due n/60 s after the start.
         Uint64 due = start + static_cast<Uint64>(static_cast<double>(frames_) * kFrameSeconds * 1000.0);
-        Uint64 nowTicks = SDL_GetTicks64();
-        if (due > nowTicks) SDL_Delay(static_cast<Uint32>(std::min<Uint64>(due - nowTicks, 100)));
+        Uint64 nowTicks = sdl().GetTicks64();
+        if (due > nowTicks) sdl().Delay(static_cast<Uint32>(std::min<Uint64>(due - nowTicks, 100)));
         else if (nowTicks - due > 250) start = nowTicks - static_cast<Uint64>(static_cast<double>(frames_) * kFrameSeconds * 1000.0);
     }
 

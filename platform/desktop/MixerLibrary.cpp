@@ -1,19 +1,10 @@
 #include "platform/desktop/MixerLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/desktop/RuntimeLibrary.h"
 
 namespace zv {
 
 namespace {
-
-constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
-
-template <typename F>
-bool load(void* library, const char* name, F& into, std::string& problem) {
-    into = reinterpret_cast<F>(dlsym(library, name));
-    if (!into && problem.empty()) problem = std::string(kLibrary) + " has no " + name;
-    return into != nullptr;
-}
 
 struct Loaded {
     MixerLibrary functions{};
@@ -21,35 +12,37 @@ struct Loaded {
     bool ok = false;
 };
 
-Loaded loadLibrary() {
+Loaded load() {
     Loaded l;
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        l.problem = why ? why : std::string("cannot open ") + kLibrary;
-        return l;
-    }
     MixerLibrary& m = l.functions;
-    std::string& p = l.problem;
-    // Every one is tried, so the message names the first one missing.
-    l.ok = load(library, "Mix_Init", m.Init, p) & load(library, "Mix_Quit", m.Quit, p) &
-           load(library, "Mix_OpenAudio", m.OpenAudio, p) & load(library, "Mix_CloseAudio", m.CloseAudio, p) &
-           load(library, "Mix_AllocateChannels", m.AllocateChannels, p) &
-           load(library, "Mix_LoadWAV", m.LoadWAV, p) & load(library, "Mix_FreeChunk", m.FreeChunk, p) &
-           load(library, "Mix_PlayChannel", m.PlayChannel, p) & load(library, "Mix_HaltChannel", m.HaltChannel, p) &
-           load(library, "Mix_Volume", m.Volume, p) & load(library, "Mix_Pause", m.Pause, p) &
-           load(library, "Mix_Resume", m.Resume, p) & load(library, "Mix_LoadMUS", m.LoadMUS, p) &
-           load(library, "Mix_FreeMusic", m.FreeMusic, p) & load(library, "Mix_PlayMusic", m.PlayMusic, p) &
-           load(library, "Mix_HaltMusic", m.HaltMusic, p) & load(library, "Mix_VolumeMusic", m.VolumeMusic, p) &
-           load(library, "Mix_PauseMusic", m.PauseMusic, p) & load(library, "Mix_ResumeMusic", m.ResumeMusic, p);
-    // Kept open for the process: sounds may still play while it ends.
+    l.ok = openRuntimeLibrary("libSDL2_mixer-2.0.so.0",
+                              {{"Mix_Init", slot(m.Init)},
+                               {"Mix_Quit", slot(m.Quit)},
+                               {"Mix_OpenAudio", slot(m.OpenAudio)},
+                               {"Mix_CloseAudio", slot(m.CloseAudio)},
+                               {"Mix_AllocateChannels", slot(m.AllocateChannels)},
+                               {"Mix_LoadWAV", slot(m.LoadWAV)},
+                               {"Mix_FreeChunk", slot(m.FreeChunk)},
+                               {"Mix_PlayChannel", slot(m.PlayChannel)},
+                               {"Mix_HaltChannel", slot(m.HaltChannel)},
+                               {"Mix_Volume", slot(m.Volume)},
+                               {"Mix_Pause", slot(m.Pause)},
+                               {"Mix_Resume", slot(m.Resume)},
+                               {"Mix_LoadMUS", slot(m.LoadMUS)},
+                               {"Mix_FreeMusic", slot(m.FreeMusic)},
+                               {"Mix_PlayMusic", slot(m.PlayMusic)},
+                               {"Mix_HaltMusic", slot(m.HaltMusic)},
+                               {"Mix_VolumeMusic", slot(m.VolumeMusic)},
+                               {"Mix_PauseMusic", slot(m.PauseMusic)},
+                               {"Mix_ResumeMusic", slot(m.ResumeMusic)}},
+                              l.problem);
     return l;
 }
 
 }  // namespace
 
 const MixerLibrary* MixerLibrary::open(std::string& problem) {
-    static const Loaded loaded = loadLibrary();
+    static const Loaded loaded = load();
     if (!loaded.ok) {
         problem = loaded.problem;
         return nullptr;

@@ -1,8 +1,6 @@
 #pragma once
-// SDL2_mixer, opened the first time the desktop wants sound instead of being
-// linked: runs that play no sound (the headless host, scripts, tests) never
-// load it and the codec libraries it brings, whose start-up alone costs a few
-// milliseconds of every run.
+// The SDL2_mixer functions the desktop's sound uses, opened when sound is
+// first wanted (see RuntimeLibrary.h).
 
 #include <SDL_mixer.h>
 

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "platform/desktop/MixerLibrary.h"
+#include "platform/desktop/SdlLibrary.h"
 
 namespace zv {
 
@@ -25,7 +26,7 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 void quietSdlLog(void*, int, SDL_LogPriority, const char*) {}
 
 void silenceSoundLibraries() {
-    SDL_LogSetOutputFunction(quietSdlLog, nullptr);
+    sdl().LogSetOutputFunction(quietSdlLog, nullptr);
     if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
         using SetHandler = int (*)(AlsaErrorHandler);
         if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
@@ -36,18 +37,18 @@ void silenceSoundLibraries() {
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::create(std::string& problem) {
-    const MixerLibrary* mix = MixerLibrary::open(problem);
+    const MixerLibrary* mix = SdlLibrary::open(problem) ? MixerLibrary::open(problem) : nullptr;
     if (!mix) return nullptr;
     silenceSoundLibraries();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        problem = SDL_GetError();
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        problem = sdl().GetError();
         return nullptr;
     }
     mix->Init(MIX_INIT_MP3);
     if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        problem = Mix_GetError();
+        problem = sdl().GetError();
         mix->Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(*mix));
@@ -64,7 +65,7 @@ SdlMixerBackend::~SdlMixerBackend() {
         if (chunk) mix_.FreeChunk(chunk);
     mix_.CloseAudio();
     mix_.Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& path) {
@@ -72,7 +73,7 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const std::string& path) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = mix_.LoadWAV(path.c_str());
     if (!chunk && !warnedDecode_) {
-        ZV_LOG_WARN("cannot decode %s: %s (further failures are silent)", path.c_str(), Mix_GetError());
+        ZV_LOG_WARN("cannot decode %s: %s (further failures are silent)", path.c_str(), sdl().GetError());
         warnedDecode_ = true;
     }
     chunks_[path] = chunk;  // a failure is remembered too, so it is tried once
@@ -109,7 +110,7 @@ void SdlMixerBackend::playMusic(const std::string& fullPath, bool loop, float vo
     if (music_) mix_.FreeMusic(music_);
     music_ = mix_.LoadMUS(fullPath.c_str());
     if (!music_) {
-        ZV_LOG_WARN("cannot decode the music %s: %s", fullPath.c_str(), Mix_GetError());
+        ZV_LOG_WARN("cannot decode the music %s: %s", fullPath.c_str(), sdl().GetError());
         return;
     }
     mix_.VolumeMusic(mixVolume(volume));

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/desktop/SdlLibrary.h"
+
 namespace zv {
 
 SdlWindow::~SdlWindow() { close(); }
@@ -32,18 +34,22 @@ SdlWindow::Box SdlWindow::drawableDeviceRect() const {
 
 void SdlWindow::toggleFullScreen() {
     if (!window_) return;
-    SDL_SetWindowFullscreen(window_, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl().SetWindowFullscreen(window_, isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool SdlWindow::isFullScreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ && (sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 bool SdlWindow::open(int deviceWidth, int deviceHeight, std::string& error) {
     deviceWidth_ = deviceWidth;
     deviceHeight_ = deviceHeight;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start the window system: ") + SDL_GetError();
+    if (!SdlLibrary::open(error)) {
+        error = "cannot open the window library: " + error + " (run with --headless, or install SDL2)";
+        return false;
+    }
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the window system: ") + sdl().GetError();
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!x11 || !*x11) && (!wayland || !*wayland)) error += " (no display found: run with --headless)";
@@ -52,7 +58,7 @@ bool SdlWindow::open(int deviceWidth, int deviceHeight, std::string& error) {
     videoInitialised_ = true;
     // Without a display SDL falls back to drivers that show nothing; unless
     // someone asked for one on purpose, say so instead of playing unseen.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl().GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !(asked && *asked)) {
@@ -61,91 +67,91 @@ bool SdlWindow::open(int deviceWidth, int deviceHeight, std::string& error) {
         return false;
     }
     // The surface the game asks for at launch.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     SDL_Rect usable{0, 0, deviceWidth, deviceHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    if (sdl().GetDisplayUsableBounds(0, &usable) != 0) sdl().GetDisplayBounds(0, &usable);
     double scale = fitScale(deviceWidth, deviceHeight, usable.w, usable.h);
     int w = std::max(1, static_cast<int>(std::lround(deviceWidth * scale)));
     int h = std::max(1, static_cast<int>(std::lround(deviceHeight * scale)));
 
-    window_ = SDL_CreateWindow("zuvirazov", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    window_ = sdl().CreateWindow("zuvirazov", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
                                    SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
+        error = std::string("cannot open the window: ") + sdl().GetError();
         close();
         return false;
     }
-    context_ = SDL_GL_CreateContext(window_);
+    context_ = sdl().GL_CreateContext(window_);
     if (!context_) {
-        error = std::string("cannot create an OpenGL ES 2.0 context: ") + SDL_GetError();
+        error = std::string("cannot create an OpenGL ES 2.0 context: ") + sdl().GetError();
         close();
         return false;
     }
-    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    sdl().GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // Vsync paces the loop where the driver offers it; the host paces it anyway.
-    SDL_GL_SetSwapInterval(1);
+    sdl().GL_SetSwapInterval(1);
     return true;
 }
 
 void SdlWindow::close() {
     if (context_) {
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        sdl().GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
     }
     if (window_) {
-        SDL_DestroyWindow(window_);
+        sdl().DestroyWindow(window_);
         window_ = nullptr;
     }
     if (videoInitialised_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         videoInitialised_ = false;
     }
 }
 
 int SdlWindow::drawableWidth() const {
     int w = 0, h = 0;
-    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (window_) sdl().GL_GetDrawableSize(window_, &w, &h);
     return w;
 }
 
 int SdlWindow::drawableHeight() const {
     int w = 0, h = 0;
-    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (window_) sdl().GL_GetDrawableSize(window_, &w, &h);
     return h;
 }
 
 float SdlWindow::toDeviceX(float windowX) const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    sdl().GetWindowSize(window_, &w, &h);
     const Box box = deviceRect(deviceWidth_, deviceHeight_, w, h);
     return box.w > 0 ? static_cast<float>((windowX - box.x) * deviceWidth_ / box.w) : windowX;
 }
 
 float SdlWindow::toDeviceY(float windowY) const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    sdl().GetWindowSize(window_, &w, &h);
     const Box box = deviceRect(deviceWidth_, deviceHeight_, w, h);
     return box.h > 0 ? static_cast<float>((windowY - box.y) * deviceHeight_ / box.h) : windowY;
 }
 
 void SdlWindow::swapBuffers() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (window_) sdl().GL_SwapWindow(window_);
 }
 
 void SdlWindow::pollEvents(const Handlers& handlers) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event, handlers);
+    while (sdl().PollEvent(&event)) handle(event, handlers);
 }
 
 void SdlWindow::setBackground(bool background, const Handlers& handlers) {
@@ -212,7 +218,7 @@ void SdlWindow::handle(const SDL_Event& event, const Handlers& h) {
             // Finger positions are normalised to the window.
             long long finger = static_cast<long long>(event.tfinger.fingerId);
             int ww = 0, wh = 0;
-            SDL_GetWindowSize(window_, &ww, &wh);
+            sdl().GetWindowSize(window_, &ww, &wh);
             float x = toDeviceX(event.tfinger.x * static_cast<float>(ww));
             float y = toDeviceY(event.tfinger.y * static_cast<float>(wh));
             if (event.type == SDL_FINGERDOWN) {

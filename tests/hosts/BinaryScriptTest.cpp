@@ -250,6 +250,18 @@ TEST(BinaryScript, WithoutADisplayTheWindowedGameSaysToUseHeadless) {
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
+// The window and sound libraries are opened by the window only: a headless
+// run, music and effects included, starts without loading them.
+TEST(BinaryScript, AHeadlessRunLoadsNoWindowOrSoundLibrary) {
+    TempDir dir("nosdl");
+    writeFile(dir / "play.txt", "wait 3\nopen Candy_View_1\nwait 2\n");
+    RunResult r = run({gameBinary(), "--headless", "--data-dir", dir / "data", "--script", dir / "play.txt"}, "",
+                      {"LD_DEBUG=files"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_NE(r.err.find("file=libEGL"), std::string::npos) << "the loader's list is missing";
+    EXPECT_EQ(r.err.find("libSDL2"), std::string::npos);
+}
+
 TEST(BinaryScript, HelpAndVersionPrintAndExitZero) {
     RunResult help = run({gameBinary(), "--help"});
     EXPECT_EQ(help.exitCode, 0);
