@@ -6,16 +6,8 @@ namespace zv {
 
 namespace {
 
-struct Loaded {
-    MixerLibrary functions{};
-    std::string problem;
-    bool ok = false;
-};
-
-Loaded load() {
-    Loaded l;
-    MixerLibrary& m = l.functions;
-    l.ok = openRuntimeLibrary("libSDL2_mixer-2.0.so.0",
+bool load(MixerLibrary& m, std::string& problem) {
+    return openRuntimeLibrary("libSDL2_mixer-2.0.so.0",
                               {{"Mix_Init", slot(m.Init)},
                                {"Mix_Quit", slot(m.Quit)},
                                {"Mix_OpenAudio", slot(m.OpenAudio)},
@@ -35,19 +27,13 @@ Loaded load() {
                                {"Mix_VolumeMusic", slot(m.VolumeMusic)},
                                {"Mix_PauseMusic", slot(m.PauseMusic)},
                                {"Mix_ResumeMusic", slot(m.ResumeMusic)}},
-                              l.problem);
-    return l;
+                              problem);
 }
 
 }  // namespace
 
 const MixerLibrary* MixerLibrary::open(std::string& problem) {
-    static const Loaded loaded = load();
-    if (!loaded.ok) {
-        problem = loaded.problem;
-        return nullptr;
-    }
-    return &loaded.functions;
+    return RuntimeTable<MixerLibrary>::once(load).get(problem);
 }
 
 }  // namespace zv

@@ -24,4 +24,27 @@ void** slot(F& function) {
     return reinterpret_cast<void**>(&function);
 }
 
+// A library's table of functions, filled once per process by `load(table,
+// problem)` on the first call and kept; `get` gives it, or nullptr and why.
+template <typename Table>
+struct RuntimeTable {
+    Table functions{};
+    std::string problem;
+    bool ok = false;
+
+    template <typename Load>
+    static const RuntimeTable& once(Load load) {
+        static const RuntimeTable table = [&] {
+            RuntimeTable t;
+            t.ok = load(t.functions, t.problem);
+            return t;
+        }();
+        return table;
+    }
+    const Table* get(std::string& why) const {
+        if (!ok) why = problem;
+        return ok ? &functions : nullptr;
+    }
+};
+
 }  // namespace zv

@@ -9,16 +9,8 @@ namespace zv {
 
 namespace {
 
-struct Loaded {
-    SdlLibrary functions{};
-    std::string problem;
-    bool ok = false;
-};
-
-Loaded load() {
-    Loaded l;
-    SdlLibrary& s = l.functions;
-    l.ok = openRuntimeLibrary("libSDL2-2.0.so.0",
+bool load(SdlLibrary& s, std::string& problem) {
+    return openRuntimeLibrary("libSDL2-2.0.so.0",
                               {{"SDL_InitSubSystem", slot(s.InitSubSystem)},
                                {"SDL_QuitSubSystem", slot(s.QuitSubSystem)},
                                {"SDL_GetError", slot(s.GetError)},
@@ -44,32 +36,21 @@ Loaded load() {
                                {"SDL_Delay", slot(s.Delay)},
                                {"SDL_ShowSimpleMessageBox", slot(s.ShowSimpleMessageBox)},
                                {"SDL_ShowMessageBox", slot(s.ShowMessageBox)}},
-                              l.problem);
-    return l;
+                              problem);
 }
 
-const Loaded& loaded() {
-    static const Loaded l = load();
-    return l;
-}
+const RuntimeTable<SdlLibrary>& loaded() { return RuntimeTable<SdlLibrary>::once(load); }
 
 }  // namespace
 
-const SdlLibrary* SdlLibrary::open(std::string& problem) {
-    if (!loaded().ok) {
-        problem = loaded().problem;
-        return nullptr;
-    }
-    return &loaded().functions;
-}
+const SdlLibrary* SdlLibrary::open(std::string& problem) { return loaded().get(problem); }
 
 const SdlLibrary& sdl() {
-    if (!loaded().ok) {
-        // Only reached by a call before open() said yes: a fault in the host, not the machine.
-        std::fprintf(stderr, "zuvirazov: SDL2 is used before it was opened (%s)\n", loaded().problem.c_str());
-        std::abort();
-    }
-    return loaded().functions;
+    std::string problem;
+    if (const SdlLibrary* s = loaded().get(problem)) return *s;
+    // Only reached by a call before open() said yes: a fault in the host, not the machine.
+    std::fprintf(stderr, "zuvirazov: SDL2 is used before it was opened (%s)\n", problem.c_str());
+    std::abort();
 }
 
 }  // namespace zv
