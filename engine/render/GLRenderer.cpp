@@ -96,9 +96,9 @@ struct Program {
     GLint proj = -1, tex = -1, threshold = -1;
 };
 
-bool linkProgram(Program& p, const char* fs, std::string* error, const char* vs = kVertexShader) {
+bool linkProgram(ProgramCache& cache, Program& p, const char* fs, std::string* error, const char* vs = kVertexShader) {
     std::string message;
-    p.id = linkGLProgram(vs, fs, {"a_pos", "a_uv", "a_color"}, message);
+    p.id = cache.link(vs, fs, {"a_pos", "a_uv", "a_color"}, message);
     if (!p.id) {
         if (error) *error = message;
         return false;
@@ -1101,9 +1101,11 @@ GLRenderer::~GLRenderer() {
 }
 
 bool GLRenderer::init(std::string* error) {
-    if (!linkProgram(impl_->plain, kFragmentShader, error)) return false;
-    if (!linkProgram(impl_->alphaTest, kAlphaTestFragmentShader, error)) return false;
-    if (!linkProgram(impl_->untinted, kUntintedFragmentShader, error, kUntintedVertexShader)) return false;
+    if (!linkProgram(programCache_, impl_->plain, kFragmentShader, error)) return false;
+    if (!linkProgram(programCache_, impl_->alphaTest, kAlphaTestFragmentShader, error)) return false;
+    if (!linkProgram(programCache_, impl_->untinted, kUntintedFragmentShader, error, kUntintedVertexShader))
+        return false;
+    ZV_LOG_DEBUG("renderer: programs loaded %d, compiled %d", programCache_.loaded(), programCache_.compiled());
     glGenBuffers(1, &impl_->vbo);
     glGenBuffers(1, &impl_->ibo);
     impl_->makeQuadIndexBuffer();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 
 namespace zv {
@@ -27,8 +28,12 @@ public:
     GLRenderer(const GLRenderer&) = delete;
     GLRenderer& operator=(const GLRenderer&) = delete;
 
-    // Compiles the shaders and makes the buffers. False (with a message) on failure.
+    // Compiles the shaders (or loads them from the program cache, when one was
+    // given) and makes the buffers. False (with a message) on failure.
     bool init(std::string* error = nullptr);
+    // Where init() finds and keeps its linked programs; set before it.
+    void setProgramCache(ProgramCache cache) { programCache_ = std::move(cache); }
+    const ProgramCache& getProgramCache() const { return programCache_; }
 
     // The framebuffer frames are drawn into (0 = the window's) and its size in pixels.
     void setFramebuffer(uint32_t fbo, int pixelsWide, int pixelsHigh);
@@ -104,6 +109,7 @@ private:
     void startRecording();
 
     std::unique_ptr<Impl> impl_;
+    ProgramCache programCache_;
     uint32_t fbo_ = 0;
     int fbWidth_ = 0;
     int fbHeight_ = 0;

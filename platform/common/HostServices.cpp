@@ -40,7 +40,7 @@ std::string defaultDataDirFor(const LaunchOptions& options) {
 
 namespace {
 // The folders of the data folder the game writes files in.
-constexpr const char* kWrittenFolders[] = {"", "shared", "demo"};
+constexpr const char* kWrittenFolders[] = {"", "shared", "demo", "programs"};
 // Files every asset folder of the game has, the page's first package included
 // (platform/web/start-assets.txt): the level table and the main menu's pictures.
 constexpr const char* kGameAssetMarks[] = {"LevelInfo.plist", "mainscreen_Background.png", "mainscreen_Play.png"};
@@ -101,6 +101,11 @@ bool setUpServices(const LaunchOptions& options, const std::string& defaultAsset
         Clock::clearFixedDate();
     }
     return true;
+}
+
+std::string programCacheFolder() {
+    const std::string dir = FileUtils::getInstance()->getWritablePath();
+    return dir.empty() ? dir : (std::filesystem::path(dir) / "programs").string();
 }
 
 void shutDownServices() {

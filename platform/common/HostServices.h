@@ -26,6 +26,10 @@ bool checkAssetFolder(const std::string& folder, std::string& error);
 // seed (`--seed`, else 1 so runs repeat) and the fixed date (`--date`).
 // False with a reason when the writable folder cannot be made.
 bool setUpServices(const LaunchOptions& options, const std::string& defaultAssetDir, std::string& error);
+// The folder of the writable folder where the renderer keeps its linked
+// programs between runs (empty when there is no writable folder).
+std::string programCacheFolder();
+
 // Closes the store (it flushes).
 void shutDownServices();
 

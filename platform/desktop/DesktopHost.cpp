@@ -10,6 +10,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/System.h"
+#include "platform/common/HostServices.h"
 #include "platform/desktop/DesktopGLView.h"
 #include "platform/desktop/SdlLibrary.h"
 #include "platform/desktop/SdlMixerBackend.h"
@@ -61,6 +62,10 @@ int DesktopHost::run(Application& app, int deviceWidth, int deviceHeight, Script
     if (!window_.open(deviceWidth, deviceHeight, error)) return 1;
     if (!presenter_.init(deviceWidth, deviceHeight, error)) return 1;
     renderer_ = std::make_unique<GLRenderer>();
+    ProgramCache::Driver programs;
+    programs.getBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(sdl().GL_GetProcAddress("glGetProgramBinaryOES"));
+    programs.putBinary = reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(sdl().GL_GetProcAddress("glProgramBinaryOES"));
+    renderer_->setProgramCache(ProgramCache(programCacheFolder(), programs));
     if (!renderer_->init(&error)) return 1;
     renderer_->setFramebuffer(presenter_.framebuffer(), deviceWidth, deviceHeight);
 

@@ -31,6 +31,7 @@ bool load(SdlLibrary& s, std::string& problem) {
                                {"SDL_GL_GetDrawableSize", slot(s.GL_GetDrawableSize)},
                                {"SDL_GL_SetSwapInterval", slot(s.GL_SetSwapInterval)},
                                {"SDL_GL_SwapWindow", slot(s.GL_SwapWindow)},
+                               {"SDL_GL_GetProcAddress", slot(s.GL_GetProcAddress)},
                                {"SDL_PollEvent", slot(s.PollEvent)},
                                {"SDL_GetTicks64", slot(s.GetTicks64)},
                                {"SDL_Delay", slot(s.Delay)},

@@ -29,6 +29,7 @@ struct SdlLibrary {
     decltype(&SDL_GL_GetDrawableSize) GL_GetDrawableSize;
     decltype(&SDL_GL_SetSwapInterval) GL_SetSwapInterval;
     decltype(&SDL_GL_SwapWindow) GL_SwapWindow;
+    decltype(&SDL_GL_GetProcAddress) GL_GetProcAddress;
     decltype(&SDL_PollEvent) PollEvent;
     decltype(&SDL_GetTicks64) GetTicks64;
     decltype(&SDL_Delay) Delay;

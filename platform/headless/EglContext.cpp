@@ -198,6 +198,13 @@ EglContext::~EglContext() {
     if (--liveContexts == 0) eglTerminate(display);
 }
 
+ProgramCache::Driver EglContext::programBinaryDriver() const {
+    ProgramCache::Driver d;
+    d.getBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(eglGetProcAddress("glGetProgramBinaryOES"));
+    d.putBinary = reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(eglGetProcAddress("glProgramBinaryOES"));
+    return d;
+}
+
 void EglContext::leaveToExit(std::unique_ptr<EglContext> context) {
 #ifdef ZV_LEAK_CHECKED
     context.reset();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/ProgramCache.h"
+
 namespace zv {
 
 class EglContext {
@@ -24,6 +26,8 @@ public:
     EglContext& operator=(const EglContext&) = delete;
 
     bool makeCurrent();
+    // The driver's program-binary entry points, for the renderer's program cache.
+    ProgramCache::Driver programBinaryDriver() const;
     // The framebuffer object the renderer draws into (bound after makeCurrent).
     uint32_t getFramebuffer() const { return fbo_; }
     int getWidth() const { return width_; }

@@ -9,6 +9,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/RecordingAudioBackend.h"
 #include "engine/services/System.h"
+#include "platform/common/HostServices.h"
 #include "platform/common/Script.h"
 #include "platform/headless/EglContext.h"
 #include "platform/headless/HeadlessGLView.h"
@@ -29,6 +30,7 @@ bool HeadlessHost::start(Application& app, const Config& config, std::string& er
         gl_ = EglContext::create(config.width, config.height, &glError);
         if (gl_ && gl_->makeCurrent()) {
             renderer_ = std::make_unique<GLRenderer>();
+            renderer_->setProgramCache(ProgramCache(programCacheFolder(), gl_->programBinaryDriver()));
             std::string rendererError;
             if (renderer_->init(&rendererError)) {
                 renderer_->setFramebuffer(gl_->getFramebuffer(), config.width, config.height);
