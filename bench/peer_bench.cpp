@@ -190,6 +190,11 @@ void printTable() {
             const double g = median(up["game"].wall), h = median(up["hello"].wall);
             std::printf("start-up to the first frame: zuvirazov %.1f ms, SDL2+EGL hello %.1f ms, ratio %.2f\n", g, h,
                         h > 0 ? g / h : 0.0);
+            if (up.count("first run")) {
+                const double f = median(up["first run"].wall);
+                std::printf("  its very first start (a fresh data folder): %.1f ms, ratio %.2f\n", f,
+                            h > 0 ? f / h : 0.0);
+            }
         }
     }
 }
@@ -439,8 +444,10 @@ public:
         for (const Run& r : runs) {
             const std::string name = r.benchmark_name();
             if (!r.error_occurred && name.rfind("start-up/", 0) == 0)
-                results()["start-up"][name.find("hello") != std::string::npos ? "hello" : "game"].wall.push_back(
-                    r.GetAdjustedRealTime());
+                results()["start-up"][name.find("hello") != std::string::npos        ? "hello"
+                                      : name.find("first run") != std::string::npos ? "first run"
+                                                                                     : "game"]
+                    .wall.push_back(r.GetAdjustedRealTime());
             for (const Workload& w : workloads()) {
                 for (const char* who : {"ours", "sdl-textures", "sdl-atlas"}) {
                     const std::string prefix = "peer/" + w.name + "/" + who + "/";
@@ -635,16 +642,23 @@ double runProcess(const std::vector<std::string>& args) {
     return double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
 }
 
-void BM_StartUp(benchmark::State& state, bool game) {
+// Who starts: the game as a player's every start finds it (its data folder
+// there from an earlier run, with the renderer's programs kept), the game's
+// very first start (a fresh data folder each time: it compiles them), the hello.
+enum class Starter { Game, FirstRun, Hello };
+
+void BM_StartUp(benchmark::State& state, Starter who) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zv-peer-bench";
     std::filesystem::create_directories(dir);
     // Without a script the headless game plays one frame, draws it and waits for the GPU.
     const std::string binary = std::string(ZV_ASSET_DIR) + "/../game/zuvirazov";
+    const std::filesystem::path data = dir / (who == Starter::FirstRun ? "first-run data" : "start-up data");
     const std::vector<std::string> args =
-        game ? std::vector<std::string>{binary, "--headless", "--device", "640x1136", "--data-dir",
-                                        (dir / "start-up data").string()}
-             : std::vector<std::string>{selfPath, "--hello"};
+        who != Starter::Hello ? std::vector<std::string>{binary, "--headless", "--device", "640x1136", "--data-dir",
+                                                         data.string()}
+                              : std::vector<std::string>{selfPath, "--hello"};
     for (auto _ : state) {
+        if (who == Starter::FirstRun) std::filesystem::remove_all(data);
         const double ms = runProcess(args);
         if (ms < 0) {
             state.SkipWithError("the process failed");
@@ -658,10 +672,13 @@ const bool startUpRegistered = [] {
     for (int round = 1; round <= kRounds; ++round) {
         const std::string r = "/round " + std::to_string(round);
         benchmark::RegisterBenchmark(("start-up/zuvirazov first frame" + r).c_str(),
-                                     [](benchmark::State& s) { BM_StartUp(s, true); })
+                                     [](benchmark::State& s) { BM_StartUp(s, Starter::Game); })
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+        benchmark::RegisterBenchmark(("start-up/zuvirazov first frame, first run" + r).c_str(),
+                                     [](benchmark::State& s) { BM_StartUp(s, Starter::FirstRun); })
             ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
         benchmark::RegisterBenchmark(("start-up/SDL2+EGL hello" + r).c_str(),
-                                     [](benchmark::State& s) { BM_StartUp(s, false); })
+                                     [](benchmark::State& s) { BM_StartUp(s, Starter::Hello); })
             ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
     }
     return true;

@@ -19,11 +19,15 @@ printf "bare EGL %s: %d MiB\n" "$size" $((bare / 1024))
 drawn=$(peak "$peer" --bare-egl-drawn "$size")
 printf "bare EGL drawing a page and a background, %s: %d MiB (for information)\n" "$size" $((drawn / 1024))
 scenes="Candy_View_1 Frute_View Candy_View_3 Candy_View_2 Candy_View_2_1 Candy_View_4 Coco_Layer Drow_View Decoration Eating_View"
+# Each scene twice on one data folder: the first run of a fresh folder compiles
+# the renderer's programs and keeps them; every later run (what a player's
+# starts are) loads them. The second run is the one compared.
 for s in $scenes; do
   printf 'open %s\nwait 3\nshot %s/shot.png\n' "$s" "$work" > "$work/script.txt"
+  first=$(peak "$game" --headless --device "$size" --data-dir "$work/data-$s" --script "$work/script.txt")
   kb=$(peak "$game" --headless --device "$size" --data-dir "$work/data-$s" --script "$work/script.txt")
-  printf "%-16s peak %4d MiB  (+%d over bare, %+d over the drawing one)\n" "$s" $((kb / 1024)) $(((kb - bare) / 1024)) \
-    $(((kb - drawn) / 1024))
+  printf "%-16s peak %4d MiB  (+%d over bare, %+d over the drawing one; first run %d MiB)\n" "$s" $((kb / 1024)) \
+    $(((kb - bare) / 1024)) $(((kb - drawn) / 1024)) $((first / 1024))
 done
 if [[ "$changes" -gt 0 ]]; then
   # Scene changes one after another; the game prints nothing, so read RSS from /proc at the ends.
