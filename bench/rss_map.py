@@ -9,7 +9,8 @@ other libraries.
 shown twice: as it is (the floor the memory aim is measured against) and
 "drawn" (two programs compiled, a 2048 x 2048 page and a background uploaded,
 one frame drawn and read back), what any such game needs from the driver.
-Columns are MiB; "hwm" is the high-water mark (VmHWM) so far."""
+Columns are MiB; "hwm" is the high-water mark (VmHWM) so far. The game runs
+on a data folder it has started on once (its programs kept)."""
 import os
 import subprocess
 import sys
@@ -123,6 +124,9 @@ def main():
     # A fairer floor: the bare program drawing a page and a background and reading the frame back.
     bare(size, "--bare-egl-drawn")
     with tempfile.TemporaryDirectory() as d:
+        # A first start on the folder keeps the renderer's programs, as a
+        # player's earlier runs have: the measured run is a later one.
+        subprocess.run([game, "--headless", "--device", size, "--data-dir", d], capture_output=True)
         p = subprocess.Popen([game, "--headless", "--device", size, "--data-dir", d, "--script", "-"],
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         steps = ["wait 0", "wait 3", f"open {scene}", "wait 3", f"shot {d}/shot.png"]
