@@ -67,7 +67,15 @@ std::string format(const char* fmt, ...) {
     return s;
 }
 
+namespace {
+thread_local bool mutedHere = false;
+}
+
+LogMutedOnThisThread::LogMutedOnThisThread() : wasMuted_(mutedHere) { mutedHere = true; }
+LogMutedOnThisThread::~LogMutedOnThisThread() { mutedHere = wasMuted_; }
+
 void logAtV(LogLevel level, const char* fmt, va_list args) {
+    if (mutedHere) return;
     LogSink sink;
     {
         std::lock_guard<std::mutex> lock(state().mutex);

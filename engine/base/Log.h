@@ -25,6 +25,19 @@ void logAtV(LogLevel level, const char* format, va_list args);
 // A debug line, as the game's own debug output.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// While one lives, lines logged on its thread are dropped: work done ahead on a
+// helper thread that the game's own thread repeats, and reports, when it fails.
+class LogMutedOnThisThread {
+public:
+    LogMutedOnThisThread();
+    ~LogMutedOnThisThread();
+    LogMutedOnThisThread(const LogMutedOnThisThread&) = delete;
+    LogMutedOnThisThread& operator=(const LogMutedOnThisThread&) = delete;
+
+private:
+    bool wasMuted_;
+};
+
 // printf into a std::string.
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string formatV(const char* format, va_list args);

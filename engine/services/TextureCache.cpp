@@ -298,6 +298,8 @@ void TextureCache::prefetch(const std::string& name) {
     if (!assets::readBytes(path, bytes)) return;
     try {
         prefetched_[path] = std::async(std::launch::async, [bytes = std::move(bytes)] {
+            // A picture that does not decode is decoded again when asked for, and reported then.
+            const LogMutedOnThisThread quiet;
             Decoded d;
             if (!decode(bytes, d)) d = Decoded();
             return d;

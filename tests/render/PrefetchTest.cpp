@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "RenderHarness.h"
 #include "engine/base/Ref.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Image.h"
 #include "engine/services/TextureCache.h"
+#include "tests/support/WarningsAbout.h"
 
 using namespace zv;
 
@@ -86,6 +88,7 @@ TEST(Prefetch, APrefetchedPictureDrawsAsTheOneDecodedWhenAskedFor) {
     cache.removeAllTextures();
 }
 
+// Reported as without the prefetch: the same warnings, once, on the game's thread.
 TEST(Prefetch, AMissingOrBrokenPictureIsReportedWhenAskedFor) {
     TextureCache& cache = TextureCache::getInstance();
     const std::string dir = zvtest::tempDir();
@@ -93,13 +96,20 @@ TEST(Prefetch, AMissingOrBrokenPictureIsReportedWhenAskedFor) {
     std::ofstream(broken, std::ios::binary) << "\x89PNG\r\n\x1a\n not really a picture";
     for (const std::string& name : {dir + "/no such picture.png", broken}) {
         SCOPED_TRACE(name);
-        cache.removeAllTextures();
-        cache.clearMissingNames();
-        cache.prefetch(name);
-        bool found = true;
-        EXPECT_EQ(cache.addImage(name, &found), cache.getPlaceholder());
-        EXPECT_FALSE(found);
-        EXPECT_TRUE(cache.isMissing(name));
+        std::vector<std::string> warned[2];
+        for (const bool ahead : {false, true}) {
+            cache.removeAllTextures();
+            cache.clearMissingNames();
+            const zvtest::WarningsAbout warnings("");
+            if (ahead) cache.prefetch(name);
+            bool found = true;
+            EXPECT_EQ(cache.addImage(name, &found), cache.getPlaceholder());
+            EXPECT_FALSE(found);
+            EXPECT_TRUE(cache.isMissing(name));
+            warned[ahead] = warnings.lines;
+        }
+        EXPECT_FALSE(warned[0].empty());
+        EXPECT_EQ(warned[1], warned[0]);
     }
     cache.removeAllTextures();
     cache.clearMissingNames();
