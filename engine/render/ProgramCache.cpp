@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/AssetAccess.h"
 #include "engine/render/GLOffscreen.h"
 #include "engine/services/SafeFile.h"
 
@@ -36,7 +35,7 @@ uint64_t fnv(const void* data, size_t size, uint64_t h = 1469598103934665603ull)
     return h;
 }
 
-uint64_t fnv(const char* text, uint64_t h) { return fnv(text, std::strlen(text) + 1, h); }
+uint64_t fnvText(const char* text, uint64_t h) { return fnv(text, std::strlen(text) + 1, h); }
 
 const char* glString(GLenum name) {
     const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -68,9 +67,9 @@ GLuint ProgramCache::link(const char* vertexSource, const char* fragmentSource,
     uint64_t key = 0;
     std::string file;
     if (cached) {
-        key = fnv(glString(GL_VENDOR), fnv(glString(GL_RENDERER), fnv(glString(GL_VERSION), 0)));
-        key = fnv(vertexSource, fnv(fragmentSource, key));
-        for (const char* a : attributes) key = fnv(a, key);
+        key = fnvText(glString(GL_VENDOR), fnvText(glString(GL_RENDERER), fnvText(glString(GL_VERSION), 0)));
+        key = fnvText(vertexSource, fnvText(fragmentSource, key));
+        for (const char* a : attributes) key = fnvText(a, key);
         char name[32];
         std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(key));
         file = (std::filesystem::path(folder_) / name).string();
@@ -87,13 +86,12 @@ GLuint ProgramCache::link(const char* vertexSource, const char* fragmentSource,
 }
 
 GLuint ProgramCache::load(const std::string& file, uint64_t key) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return 0;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!assets::readBytes(file, bytes)) return 0;
     Header h{};
     if (bytes.size() < sizeof h) return 0;
     std::memcpy(&h, bytes.data(), sizeof h);
-    const char* blob = bytes.data() + sizeof h;
+    const uint8_t* blob = bytes.data() + sizeof h;
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key || h.length != bytes.size() - sizeof h ||
         h.checksum != fnv(blob, h.length)) {
         ZV_LOG_DEBUG("programs: %s is damaged or stale; compiling", file.c_str());
