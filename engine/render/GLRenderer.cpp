@@ -194,6 +194,11 @@ struct GLRenderer::Impl {
     struct Projection {
         Rect world;
         Rect pixels;
+        // The viewport as GL has it: `pixels` rounded to whole pixels.
+        Rect viewport() const {
+            return Rect(float(std::lround(pixels.origin.x)), float(std::lround(pixels.origin.y)),
+                        float(std::lround(pixels.size.width)), float(std::lround(pixels.size.height)));
+        }
     };
     // A scroll view's group while it records: its content list and the
     // scissor box it will play under (this level's own, in pixels).
@@ -361,13 +366,16 @@ struct GLRenderer::Impl {
         c.texture = tex ? tex->getPage() : nullptr;
         c.first = uint32_t(verts.size());
         c.count = uint32_t(n);
-        if (tex && tex->isOpaque() && blend == BlendMode::Normal) {
-            c.opaque = true;
-            for (size_t i = 0; i < n && c.opaque; ++i) c.opaque = v[i].color.a == 255;
-        }
+        // One pass over the colours: all of full alpha, and all opaque white.
+        bool fullAlpha = true;
         c.white = true;
-        for (size_t i = 0; i < n && c.white; ++i)
-            c.white = v[i].color.r == 255 && v[i].color.g == 255 && v[i].color.b == 255 && v[i].color.a == 255;
+        for (size_t i = 0; i < n && fullAlpha; ++i) {
+            const Color4B& col = v[i].color;
+            fullAlpha = col.a == 255;
+            c.white = c.white && col.r == 255 && col.g == 255 && col.b == 255;
+        }
+        c.white = c.white && fullAlpha;
+        c.opaque = fullAlpha && tex && tex->isOpaque() && blend == BlendMode::Normal;
         c.rect = Rect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
         c.unbounded = !(box.x0 <= box.x1 && box.y0 <= box.y1);
         if (outsideOpenScissor(c)) {
@@ -416,9 +424,9 @@ struct GLRenderer::Impl {
     // it; false for a box with no finite pixels.
     bool pixelSpan(const Rect& r, int& x0, int& y0, int& x1, int& y1) const {
         const Rect& w = proj.world;
-        const float vx = float(std::lround(proj.pixels.origin.x)), vy = float(std::lround(proj.pixels.origin.y));
-        const float sx = float(std::lround(proj.pixels.size.width)) / w.size.width;
-        const float sy = float(std::lround(proj.pixels.size.height)) / w.size.height;
+        const Rect view = proj.viewport();
+        const float vx = view.origin.x, vy = view.origin.y;
+        const float sx = view.size.width / w.size.width, sy = view.size.height / w.size.height;
         const float e[4] = {vx + (r.getMinX() - w.getMinX()) * sx, vy + (r.getMinY() - w.getMinY()) * sy,
                             vx + (r.getMaxX() - w.getMinX()) * sx, vy + (r.getMaxY() - w.getMinY()) * sy};
         for (float v : e)
@@ -485,8 +493,8 @@ struct GLRenderer::Impl {
     // --- playing -------------------------------------------------------------
     void setProjection(const Projection& p) {
         proj = p;
-        glViewport(GLint(std::lround(p.pixels.origin.x)), GLint(std::lround(p.pixels.origin.y)),
-                   GLsizei(std::lround(p.pixels.size.width)), GLsizei(std::lround(p.pixels.size.height)));
+        const Rect v = p.viewport();
+        glViewport(GLint(v.origin.x), GLint(v.origin.y), GLsizei(v.size.width), GLsizei(v.size.height));
         boundProgram = nullptr;  // the matrix is set when a program is bound
     }
 
@@ -847,8 +855,8 @@ struct GLRenderer::Impl {
     // rasteriser's tie rule, not the rectangle, would decide.
     bool coveredPixels(const CullRect& r, Rect& out) const {
         const Rect& w = proj.world;
-        const float vx = float(std::lround(proj.pixels.origin.x)), vy = float(std::lround(proj.pixels.origin.y));
-        const float vw = float(std::lround(proj.pixels.size.width)), vh = float(std::lround(proj.pixels.size.height));
+        const Rect view = proj.viewport();
+        const float vx = view.origin.x, vy = view.origin.y, vw = view.size.width, vh = view.size.height;
         const float t[4] = {vx + (r.x0 - w.getMinX()) / w.size.width * vw, vy + (r.y0 - w.getMinY()) / w.size.height * vh,
                             vx + (r.x1 - w.getMinX()) / w.size.width * vw, vy + (r.y1 - w.getMinY()) / w.size.height * vh};
         float e[4];
@@ -1033,9 +1041,9 @@ struct GLRenderer::Impl {
                              [&list](uint32_t a, uint32_t b) { return list.cmds[a].z < list.cmds[b].z; });
         }
         // World to window pixels exactly as GL maps them, through the rounded viewport.
-        const float vx = float(std::lround(proj.pixels.origin.x)), vy = float(std::lround(proj.pixels.origin.y));
-        const float sx = float(std::lround(proj.pixels.size.width)) / proj.world.size.width;
-        const float sy = float(std::lround(proj.pixels.size.height)) / proj.world.size.height;
+        const Rect view = proj.viewport();
+        const float vx = view.origin.x, vy = view.origin.y;
+        const float sx = view.size.width / proj.world.size.width, sy = view.size.height / proj.world.size.height;
         const float wx = proj.world.origin.x, wy = proj.world.origin.y;
         if (!std::isfinite(sx) || !std::isfinite(sy)) return;
         // Covering a cell row costs about what drawing it does, so quads go

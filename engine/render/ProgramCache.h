@@ -22,6 +22,15 @@ public:
     struct Driver {
         PFNGLGETPROGRAMBINARYOESPROC getBinary = nullptr;
         PFNGLPROGRAMBINARYOESPROC putBinary = nullptr;
+
+        // Both looked up through the host's getProcAddress.
+        template <typename Lookup>
+        static Driver from(Lookup getProcAddress) {
+            Driver d;
+            d.getBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(getProcAddress("glGetProgramBinaryOES"));
+            d.putBinary = reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(getProcAddress("glProgramBinaryOES"));
+            return d;
+        }
     };
 
     ProgramCache() = default;  // no folder: every program is compiled

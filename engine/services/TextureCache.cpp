@@ -36,16 +36,25 @@ void blitPadded(std::vector<uint8_t>& dst, int pageW, int ox, int oy, const std:
     }
 }
 
+// A picture file's bytes as premultiplied pixels (the only copy made of them).
+bool decodePicture(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& premultiplied, int& w, int& h) {
+    Image image;
+    if (!image.initWithImageData(bytes.data(), bytes.size())) return false;
+    w = image.getWidth();
+    h = image.getHeight();
+    premultiplied = image.takePremultipliedData();
+    return true;
+}
+
 // How a picture's premultiplied pixels are made again: its file decoded anew,
 // or a copy kept for pictures that have no file.
 using PixelMaker = std::function<std::vector<uint8_t>()>;
 
 PixelMaker fromFile(const std::string& path) {
     return [path] {
-        Image image;
-        std::vector<uint8_t> bytes;
-        if (assets::readBytes(path, bytes) && image.initWithImageData(bytes.data(), bytes.size()))
-            return image.takePremultipliedData();
+        std::vector<uint8_t> bytes, pixels;
+        int w = 0, h = 0;
+        if (assets::readBytes(path, bytes) && decodePicture(bytes, pixels, w, h)) return pixels;
         ZV_LOG_WARN("TextureCache: \"%s\" cannot be read again; its place stays empty", path.c_str());
         return std::vector<uint8_t>();
     };
@@ -260,7 +269,8 @@ Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
         }
         Decoded decoded;
         std::vector<uint8_t> bytes;
-        if (takePrefetched(path, decoded) || (assets::readBytes(path, bytes) && decode(bytes, decoded))) {
+        if (takePrefetched(path, decoded) ||
+            (assets::readBytes(path, bytes) && decodePicture(bytes, decoded.premultiplied, decoded.w, decoded.h))) {
             Texture2D* t = pack(std::move(decoded.premultiplied), decoded.w, decoded.h, name, fromFile(path));
             textures_[path] = t;
             byName_[name] = t;
@@ -278,15 +288,6 @@ Texture2D* TextureCache::addImage(const std::string& name, bool* found) {
     return getPlaceholder();
 }
 
-bool TextureCache::decode(const std::vector<uint8_t>& bytes, Decoded& out) {
-    Image image;
-    if (!image.initWithImageData(bytes.data(), bytes.size())) return false;
-    out.w = image.getWidth();
-    out.h = image.getHeight();
-    out.premultiplied = image.takePremultipliedData();
-    return true;
-}
-
 void TextureCache::prefetch(const std::string& name) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     (void)name;  // no helper threads: the picture decodes when first asked for
@@ -301,7 +302,7 @@ void TextureCache::prefetch(const std::string& name) {
             // A picture that does not decode is decoded again when asked for, and reported then.
             const LogMutedOnThisThread quiet;
             Decoded d;
-            if (!decode(bytes, d)) d = Decoded();
+            if (!decodePicture(bytes, d.premultiplied, d.w, d.h)) d = Decoded();
             return d;
         });
     } catch (const std::system_error&) {

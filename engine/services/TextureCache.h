@@ -86,7 +86,6 @@ private:
         std::vector<uint8_t> premultiplied;
         int w = 0, h = 0;
     };
-    static bool decode(const std::vector<uint8_t>& bytes, Decoded& out);
     bool takePrefetched(const std::string& path, Decoded& out);
     Texture2D* pack(std::vector<uint8_t> premultiplied, int w, int h, const std::string& name,
                     std::function<std::vector<uint8_t>()> again, Texture2D* into = nullptr);

@@ -62,10 +62,7 @@ int DesktopHost::run(Application& app, int deviceWidth, int deviceHeight, Script
     if (!window_.open(deviceWidth, deviceHeight, error)) return 1;
     if (!presenter_.init(deviceWidth, deviceHeight, error)) return 1;
     renderer_ = std::make_unique<GLRenderer>();
-    ProgramCache::Driver programs;
-    programs.getBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(sdl().GL_GetProcAddress("glGetProgramBinaryOES"));
-    programs.putBinary = reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(sdl().GL_GetProcAddress("glProgramBinaryOES"));
-    renderer_->setProgramCache(ProgramCache(programCacheFolder(), programs));
+    renderer_->setProgramCache(ProgramCache(programCacheFolder(), ProgramCache::Driver::from(sdl().GL_GetProcAddress)));
     if (!renderer_->init(&error)) return 1;
     renderer_->setFramebuffer(presenter_.framebuffer(), deviceWidth, deviceHeight);
 

@@ -2,12 +2,11 @@
 
 #include <SDL.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 
 #include "engine/base/Log.h"
 #include "platform/desktop/MixerLibrary.h"
+#include "platform/desktop/RuntimeLibrary.h"
 #include "platform/desktop/SdlLibrary.h"
 
 namespace zv {
@@ -27,11 +26,11 @@ void quietSdlLog(void*, int, SDL_LogPriority, const char*) {}
 
 void silenceSoundLibraries() {
     sdl().LogSetOutputFunction(quietSdlLog, nullptr);
-    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
-        using SetHandler = int (*)(AlsaErrorHandler);
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
-        // Kept loaded: SDL uses the same library and the handler must stay valid.
-    }
+    // Kept loaded: SDL uses the same library and the handler must stay valid.
+    int (*setHandler)(AlsaErrorHandler) = nullptr;
+    std::string absent;
+    if (openRuntimeLibrary("libasound.so.2", {{"snd_lib_error_set_handler", slot(setHandler)}}, absent))
+        setHandler(quietAlsa);
 }
 
 }  // namespace

@@ -198,12 +198,7 @@ EglContext::~EglContext() {
     if (--liveContexts == 0) eglTerminate(display);
 }
 
-ProgramCache::Driver EglContext::programBinaryDriver() const {
-    ProgramCache::Driver d;
-    d.getBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYOESPROC>(eglGetProcAddress("glGetProgramBinaryOES"));
-    d.putBinary = reinterpret_cast<PFNGLPROGRAMBINARYOESPROC>(eglGetProcAddress("glProgramBinaryOES"));
-    return d;
-}
+ProgramCache::Driver EglContext::programBinaryDriver() const { return ProgramCache::Driver::from(eglGetProcAddress); }
 
 void EglContext::leaveToExit(std::unique_ptr<EglContext> context) {
 #ifdef ZV_LEAK_CHECKED
